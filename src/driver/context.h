@@ -1,0 +1,48 @@
+// The run context: the state records of the run, the persistent working
+// values of each subsystem's routines, and the run's files and console. One
+// is created per run (on the heap: it is megabytes) and handed to every
+// routine, so a test can build a fresh state and run the program twice in
+// one process.
+#pragma once
+#include <memory>
+
+#include "driver/state.h"
+#include "driver/work.h"
+#include "fate/work.h"
+#include "input/work.h"
+#include "io/console.h"
+#include "io/files.h"
+#include "report/work.h"
+#include "water/work.h"
+
+namespace tarno {
+
+struct RunContext {
+    PestRecord PEST;
+    HydrRecord HYDR;
+    CropRecord CROP;
+    MetRecord MET;
+    MiscRecord MISC;
+    CharRecord CHAR;
+    AccumRecord ACCUM;
+    VarRecord VAR;
+    UnitsRecord UNITS;
+
+    DriverWork driver;
+    InputWork input;
+    WaterWork water;
+    FateWork fate;
+    ReportWork report;
+
+    io::Files files;
+    io::Console console;
+
+    RunContext();
+    explicit RunContext(std::ostream& console_out);
+};
+
+// A fresh context holding the stored initial values.
+std::unique_ptr<RunContext> make_context();
+std::unique_ptr<RunContext> make_context(std::ostream& console_out);
+
+}  // namespace tarno

@@ -1,0 +1,19 @@
+// Routines not built yet: each does nothing until its own work lands.
+#include "driver/context.h"
+#include "fate/fate.h"
+
+namespace tarno {
+
+// Application, crop surface, tillage, transport.
+void PESTAP(RunContext&) {}
+
+void PLPEST(RunContext&) {}
+
+void TILLAGE(RunContext&) {}
+
+void SLPEST(RunContext&) {}
+
+// Equilibrium re-solution.
+void VERTEIL(RunContext&, int&, double&) {}
+
+}  // namespace tarno

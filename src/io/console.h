@@ -1,0 +1,24 @@
+// The console: records whose first character is carriage control, not shown.
+// A blank (or '1') starts a new line; '+' rewrites the current line. Records
+// go to standard output (or to the stream a test gives).
+#pragma once
+#include <iosfwd>
+#include <string_view>
+
+namespace tarno::io {
+
+class Console {
+public:
+    Console();                       // standard output
+    explicit Console(std::ostream& out);
+    // Writes records (text ending in '\n', as format() returns it).
+    void write(std::string_view records);
+    // Ends the current line, if any; called when the run ends.
+    void finish();
+
+private:
+    std::ostream* out_;
+    bool line_open_ = false;
+};
+
+}  // namespace tarno::io

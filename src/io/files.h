@@ -1,0 +1,69 @@
+// Files on channels keyed by the unit numbers the program uses (2, 3, 4, 7,
+// 11, 14, 15, 16, 21-29, 31-39, 41, 70, 100). A channel stays open until it is
+// closed or the run ends; records are lines ending in a line feed.
+//
+// A file name that comes from an input file has its trailing blanks removed
+// and its backslashes mapped to '/' (host_path), so the parent-directory
+// paths of the harmonised-scenario mode work here.
+//
+// Sharing modes are advisory locks: NoOtherWriter takes a shared lock on a
+// file opened for reading; Exclusive takes an exclusive lock (other readers
+// and writers excluded; used for reading the crop catalogue and the check
+// file and for writing the echo file). A lock that cannot be had ends the run
+// with a message naming the file.
+//
+// Every failure to open, read or write ends the run with the file system's
+// message naming the file (Stop with kExitIoMessage).
+#pragma once
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarno::io {
+
+enum class Share { Default, NoOtherWriter, Exclusive };
+
+class Files {
+public:
+    Files();
+    ~Files();  // closes every channel
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    void open_read(int unit, std::string_view name, Share share = Share::Default);
+    void open_replace(int unit, std::string_view name, Share share = Share::Default);
+    // Opened for reading and appending, created when missing.
+    void open_append(int unit, std::string_view name, Share share = Share::Default);
+    void rewind(int unit);
+    void close(int unit);
+    void close_all();  // flushes and closes every channel
+    bool is_open(int unit) const;
+
+    // Writes whole records (text ending in '\n'). Writing to a channel that is
+    // not open is a fault of the program (Stop with kExitInternal).
+    void write(int unit, std::string_view records);
+
+    // Reads the next record without its line end (a trailing '\r' is
+    // removed). Returns false at the end of the file.
+    bool read_record(int unit, std::string& record);
+    // Number of the record last read (1 = first record of the file).
+    long record_number(int unit) const;
+    // The name under which the channel was opened (as host_path gave it).
+    const std::string& name(int unit) const;
+
+    // The last byte of the file on `unit` (opened for appending) is not a line
+    // end and the file is not empty.
+    bool needs_line_end(int unit);
+
+    static std::string host_path(std::string_view name);
+
+private:
+    struct Channel;
+    std::map<int, std::unique_ptr<Channel>> channels_;
+    Channel& get(int unit);
+    const Channel& get(int unit) const;
+};
+
+}  // namespace tarno::io

@@ -1,0 +1,35 @@
+// Numeric helpers shared by every subsystem: single-precision rounding, the
+// single-precision constants the model uses in double arithmetic, a
+// truncating conversion to integer without undefined behaviour, and the
+// zero test on the high-order word of a double.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+namespace tarno {
+
+// Rounds a double to single precision and widens it back.
+inline double sp(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+// Single-precision constants held as doubles.
+inline const double SP_0_9 = static_cast<double>(0.9f);        // 0.8999999761581421
+inline const double SP_1E_20 = static_cast<double>(1.0e-20f);  // 9.999999682655225E-21
+inline const double SP_1E_4 = static_cast<double>(1.0e-4f);    // 9.999999747378752E-05
+inline const double SP_1_24 = static_cast<double>(1.0f / 24.0f);  // 0.0416666679084301
+inline const double SP_0_001 = static_cast<double>(0.001f);
+inline const double SP_4_2 = static_cast<double>(4.2f);
+inline const double SP_0_6 = static_cast<double>(0.6f);
+
+// Truncates towards zero. NaN, infinities and values outside the 32-bit
+// range stop the run with a message naming `what`.
+int trunc_int(double x, const char* what);
+
+// True when the high-order 32-bit word without the sign bit is 0: +0, -0 and
+// the smallest denormals.
+inline bool counts_as_zero(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return ((bits >> 32) & 0x7fffffffu) == 0;
+}
+
+}  // namespace tarno

@@ -1,0 +1,75 @@
+// Reading records: fixed-layout reads through a Layout, free-format
+// (list-directed) reads, and the outcomes of a read.
+//
+// Fixed layout (Iw, Fw.d, Ew.d, Aw, nX, Tn, '/', repeat counts; a layout
+// longer than the record goes on in the next record at its last group): a
+// numeric field of blanks reads as 0, blanks inside a number are ignored, an
+// Fw.d value without a decimal point is an integer scaled by 10^-d, E and D
+// exponents are accepted, a short record is padded with blanks.
+//
+// Free format: values separated by blanks, tabs or commas; an unquoted text
+// ends at a blank, tab, comma or slash; a quoted text keeps its content; a
+// read takes as many records as its targets need and skips the rest of the
+// last one; a read with no targets consumes exactly one record; a slash ends
+// the read and leaves the remaining targets unchanged; repeat counts (3*1.5)
+// and null values (",," or "r*") leave their targets unchanged; a text longer
+// than its target keeps its leading characters; an integer target given as
+// "3.0" is unreadable.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "io/text.h"
+
+namespace tarno::io {
+
+// Where a read stores one value.
+struct Target {
+    enum class Kind { Int, Real, Str } kind;
+    int* i = nullptr;
+    double* d = nullptr;
+    char* s = nullptr;  // fixed-length blank-padded text
+    int len = 0;
+
+    Target(int& v) : kind(Kind::Int), i(&v) {}         // NOLINT
+    Target(double& v) : kind(Kind::Real), d(&v) {}     // NOLINT
+    template <int N>
+    Target(Text<N>& v) : kind(Kind::Str), s(v.c.data()), len(N) {}  // NOLINT
+    Target(char* text, int length) : kind(Kind::Str), s(text), len(length) {}
+};
+
+enum class ReadStatus { Ok, End, Bad };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    std::string file;     // file name of the channel
+    long record = 0;      // record number where the read ended or failed
+    int item = 0;         // 1-based number of the target that failed (0: none)
+    std::string field;    // the text that could not be read
+    bool ok() const { return status == ReadStatus::Ok; }
+    // The number reader's message: names the file, the record and the field.
+    std::string message() const;
+};
+
+// Reads one fixed-layout record set from a channel.
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::span<const Target> targets);
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::initializer_list<Target> targets);
+// Reads from records given as text (for a record already in hand); `records`
+// are the lines without line ends.
+ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
+                      std::span<const Target> targets);
+
+// Reads free-format values from a channel.
+ReadResult read_free(Files& files, int unit, std::span<const Target> targets);
+ReadResult read_free(Files& files, int unit, std::initializer_list<Target> targets);
+
+// Ends the run with the number reader's message (or the end-of-file message)
+// on standard error: Stop with kExitIoMessage.
+[[noreturn]] void stop_on_read_fault(const ReadResult& r);
+
+}  // namespace tarno::io

@@ -1,0 +1,19 @@
+// Routines not built yet: each does nothing until its own work lands.
+#include "driver/context.h"
+#include "report/report.h"
+
+namespace tarno {
+
+void ECHO(RunContext&) {}
+
+void OUTHYD(RunContext&, double&) {}
+
+void OUTPST(RunContext&, Arr<double, 1, 9>&) {}
+
+void MASBAL(RunContext&) {}
+
+void OUTCNC(RunContext&) {}
+
+void OUTTSR(RunContext&) {}
+
+}  // namespace tarno

@@ -1,0 +1,19 @@
+// Water, heat, erosion and crop processes called by the driver.
+#pragma once
+
+namespace tarno {
+struct RunContext;
+
+void THCALC(RunContext& ctx);
+void PLGROW(RunContext& ctx);
+void HYDROL(RunContext& ctx);
+void EVPOTR(RunContext& ctx);
+void HYDR1(RunContext& ctx);
+void HYDR2(RunContext& ctx);
+void HYDR3(RunContext& ctx);
+void EROSN(RunContext& ctx);
+// Soil temperature T and daily amplitude A of compartment K; stores T only
+// while STORE_SOIL_TEMP_FLAG is not 0.
+void SOILTP(RunContext& ctx, int& K, double& T, double& A);
+
+}  // namespace tarno
