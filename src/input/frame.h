@@ -1,0 +1,106 @@
+// The reader frame: the one place that decides what the outcome of each read
+// of the input files means, the limit box that stops the run, and IWERT.
+//
+// Every read of the scenario, substance and crop catalogue files goes through
+// input::read_free / input::read_fixed with a FaultRule saying, for an
+// unreadable value (Bad) and for the end of the file (End), one of:
+//   Status   - READIN ends at once with INPUT_ERROR 2 (Bad) or 1 (End); the
+//              frame throws InputStatusEnd, which READIN catches;
+//   Message  - the run ends with the number reader's own message (no box,
+//              no status);
+//   Tolerate - the read returns its result and the caller applies its
+//              defaults (targets read before the fault keep their values).
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "io/format.h"
+#include "io/read.h"
+
+namespace tarno {
+struct RunContext;
+}
+
+namespace tarno::input {
+
+// Channels of the input files and of the echo file.
+inline constexpr int kScenarioUnit = 3;
+inline constexpr int kSubstanceUnit = 11;
+inline constexpr int kCatalogueUnit = 14;
+inline constexpr int kEchoUnit = 15;
+
+// INPUT_ERROR values.
+inline constexpr int kInputComplete = 0;
+inline constexpr int kInputEarlyEnd = 1;
+inline constexpr int kInputUnreadable = 2;
+
+enum class Fault { Status, Message, Tolerate };
+
+struct FaultRule {
+    Fault bad = Fault::Status;
+    Fault end = Fault::Status;
+};
+
+// The common handling of the scenario and substance files.
+inline constexpr FaultRule kCommon{Fault::Status, Fault::Status};
+// Every fault ends the run with the number reader's message.
+inline constexpr FaultRule kMessage{Fault::Message, Fault::Message};
+// An unreadable value gives status 2, the end of the file the number
+// reader's message (records of the crop table).
+inline constexpr FaultRule kStatusOrMessageAtEnd{Fault::Status, Fault::Message};
+// An unreadable value ends the run with the message, the end is tolerated.
+inline constexpr FaultRule kMessageOrTolerateEnd{Fault::Message, Fault::Tolerate};
+// An unreadable value is tolerated, the end gives the message.
+inline constexpr FaultRule kTolerateOrMessageAtEnd{Fault::Tolerate, Fault::Message};
+// Both faults are tolerated.
+inline constexpr FaultRule kTolerate{Fault::Tolerate, Fault::Tolerate};
+
+// Thrown by the frame to end READIN with a status (1 or 2); caught by READIN.
+struct InputStatusEnd {
+    int status;
+};
+
+// Ends READIN at once with INPUT_ERROR = status.
+[[noreturn]] void end_input(int status);
+
+// Applies the rule to the outcome of a read: returns it when it is Ok or a
+// tolerated fault; otherwise ends READIN or the run.
+const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule);
+
+// Free-format read of `targets` from `unit`.
+io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Target> targets,
+                         FaultRule rule = kCommon);
+io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets,
+                         FaultRule rule = kCommon);
+// Fixed-layout read of `targets` from `unit`.
+io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
+                          std::initializer_list<io::Target> targets, FaultRule rule = kCommon);
+io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
+                          std::span<const io::Target> targets, FaultRule rule = kCommon);
+// Passes over one record (a free-format read without values).
+io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
+
+// A count beyond the capacity of the state records: writes the error box
+// (two empty records before "E R R O R") holding `lines` to the echo file and
+// stops the run (exit status kExitErrorBox, no further message).
+[[noreturn]] void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines);
+// The same with a message line built from a layout, e.g.
+// limit_stop(ctx, LAYOUT, {NDC, 402}); the layout's records are the lines.
+[[noreturn]] void limit_stop(RunContext& ctx, const io::Layout& layout,
+                             std::initializer_list<io::Item> items);
+
+// Writes `records` (each ending in '\n') to the echo file and stops the run
+// like a limit box (used for stops that write a single line, not a box).
+[[noreturn]] void echo_stop(RunContext& ctx, std::string_view records);
+
+}  // namespace tarno::input
+
+namespace tarno {
+
+// The value 0 to 5 of a one-digit code of three characters (trailing blanks
+// ignored), -1 for anything else.
+int IWERT(std::string_view code);
+
+}  // namespace tarno

@@ -1,0 +1,25 @@
+#include "input/readin.h"
+
+#include "driver/context.h"
+#include "input/frame.h"
+#include "input/scenario.h"
+#include "input/substance.h"
+
+namespace tarno {
+
+void READIN(RunContext& ctx) {
+    try {
+        read_scenario_title(ctx);
+        read_crop_catalogue(ctx);
+        read_scenario_general(ctx);
+        // The scenario file stays positioned after the crop rotation while
+        // the substance file is read.
+        read_substance(ctx);
+        read_scenario_soil(ctx);
+        ctx.MISC.INPUT_ERROR = input::kInputComplete;
+    } catch (const input::InputStatusEnd& e) {
+        ctx.MISC.INPUT_ERROR = e.status;
+    }
+}
+
+}  // namespace tarno
