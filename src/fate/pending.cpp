@@ -13,7 +13,4 @@ void TILLAGE(RunContext&) {}
 
 void SLPEST(RunContext&) {}
 
-// Equilibrium re-solution.
-void VERTEIL(RunContext&, int&, double&) {}
-
 }  // namespace tarno

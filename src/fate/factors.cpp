@@ -1,0 +1,100 @@
+#include "fate/factors.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "driver/context.h"
+#include "io/numeric.h"
+#include "water/water.h"
+
+namespace tarno {
+
+namespace {
+constexpr float kPi = 3.14159f;
+constexpr int kCyclePoints = 240;  // one day sampled every 0.1 h
+constexpr int kLastAmplitudeStep = 250;
+
+// True when the high-order word of x, read as a signed integer, is not
+// positive: x at or below 0 (denormals below the high word included).
+bool not_above_zero(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<std::int32_t>(bits >> 32) <= 0;
+}
+}  // namespace
+
+double Q10WRT(double Q10, float T) {
+    const float e = 0.1f * T;
+    if (counts_as_zero(Q10)) return 1.0;
+    return std::pow(Q10, static_cast<double>(e));
+}
+
+void INITDAYV(RunContext& ctx) {
+    auto& F = ctx.VAR.DIURNAL_FACTOR;
+    for (int c = 1; c <= NCOMPOUNDS; ++c) {
+        if (ctx.MISC.KD_FLAG(c) < 0) continue;
+        for (int j = 1; j <= PATHWAY_COUNT[c]; ++j) {
+            const double q10 = ctx.PEST.TRANSF_Q10(c, j);
+            F(0, c, j) = 1.0f;
+            for (int k = 1; k <= kLastAmplitudeStep; ++k) {
+                const float a = static_cast<float>(k) * 0.1f;
+                float s = 0.0f;
+                for (int i = 1; i <= kCyclePoints; ++i) {
+                    const double arg = static_cast<double>(i * 2) * static_cast<double>(kPi) / kCyclePoints;
+                    const float t = static_cast<float>(static_cast<double>(a) * std::sin(arg));
+                    s = static_cast<float>(static_cast<double>(s) + Q10WRT(q10, t));
+                }
+                const float m = s / static_cast<float>(kCyclePoints);
+                F(k, c, j) = static_cast<float>(static_cast<double>(m) / Q10WRT(q10, 0.0f));
+            }
+        }
+    }
+    ctx.PEST.CUR_COMPOUND = 1;
+    ctx.PEST.CUR_PATHWAY = 1;
+}
+
+double DAYVAR(RunContext& ctx, double A, int IC, int J) {
+    if (ctx.MISC.HOURLY_WEATHER != 0) return 1.0;
+    const auto& F = ctx.VAR.DIURNAL_FACTOR;
+    const double x = 10.0 * (0.5 * A);
+    // A negative (or undefined) amplitude takes the first entry, an amplitude
+    // beyond the table its last one.
+    if (!(x > 0.0)) return F(0, IC, J);
+    if (x >= kLastAmplitudeStep) return F(kLastAmplitudeStep, IC, J);
+    const int k = static_cast<int>(x);
+    const float phi = static_cast<float>(x - k);
+    return F(k, IC, J) + phi * (F(k + 1, IC, J) - F(k, IC, J));
+}
+
+double Q10RUL(RunContext& ctx, int& K) {
+    const int c = ctx.PEST.CUR_COMPOUND;
+    const int j = ctx.PEST.CUR_PATHWAY;
+    double T = 0.0, A = 0.0;
+    SOILTP(ctx, K, T, A);
+    const float e = static_cast<float>((T - ctx.PEST.TRANSF_TEMP(c, j)) * 0.1);
+    const double q10 = ctx.PEST.TRANSF_Q10(c, j);
+    double f = counts_as_zero(q10) ? 0.0 : std::pow(q10, static_cast<double>(e));
+    f *= DAYVAR(ctx, A, c, j);
+    if (not_above_zero(T)) return 0.0;  // no transformation in frozen soil
+    return f;
+}
+
+double FMOI(RunContext& ctx, int& K) {
+    const int c = ctx.PEST.CUR_COMPOUND;
+    const int j = ctx.PEST.CUR_PATHWAY;
+    const auto& P = ctx.PEST;
+    const double expo = P.TRANSF_MOIST_EXP(c, j);
+    // An exponent of 0 (also of a switched-off pathway with no reference
+    // moisture) gives 1 without forming the power.
+    if (counts_as_zero(expo)) return 1.0;
+    const double theta = ctx.HYDR.SOIL_WATER_CONTENT(K);
+    double base;
+    if (P.TRANSF_MOIST_REL(c, j) > 0.0)
+        base = 100.0 * theta / (ctx.HYDR.FIELD_CAPACITY(K) * P.TRANSF_MOIST_REL(c, j));
+    else
+        base = 100.0 * theta / P.TRANSF_MOIST_ABS(c, j);
+    return std::pow(base, expo);
+}
+
+}  // namespace tarno

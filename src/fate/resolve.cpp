@@ -1,0 +1,86 @@
+#include "fate/resolve.h"
+
+#include <cmath>
+
+#include "driver/context.h"
+#include "fate/fate.h"
+#include "fate/sorption.h"
+#include "io/numeric.h"
+
+namespace tarno {
+
+namespace {
+
+// Tolerances of the relative change, compared in single precision.
+constexpr float kTolEndOfStep = 1.0e-15f;
+constexpr float kTolApplication = 1.0e-10f;
+constexpr float kTolStartOfStep = 1.0e-6f;
+
+double henry_value(RunContext& ctx, int c, int K, HenrySource henry) {
+    if (henry == HenrySource::Old) return ctx.PEST.HENRY_OLD(c, K);
+    int ic = c, k = K;
+    return HENRYK(ctx, ic, k);
+}
+
+// Storage factor of the equilibrium domain at the concentration that
+// CONC_SOLUTION(c, K) holds now.
+double storage_factor(RunContext& ctx, int c, int K, double theta, HenrySource henry) {
+    const double rho = ctx.HYDR.BULK_DENSITY(K);
+    const double air = ctx.HYDR.POROSITY(K) - theta;
+    return theta + rho * freundlich_coefficient(ctx, c, K) * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+           air * henry_value(ctx, c, K, henry);
+}
+
+}  // namespace
+
+ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
+                                  HenrySource henry, float tolerance) {
+    double& conc = ctx.PEST.CONC_SOLUTION(c, K);
+    ResolveResult res;
+    for (;;) {
+        const double prev = conc;
+        const double next = theta * total / storage_factor(ctx, c, K, theta, henry);
+        conc = next;
+        ++res.passes;
+        const float r = static_cast<float>(std::fabs(prev - next) / next);
+        // A negative or not-a-number change ends the loop as well.
+        if (!(r >= tolerance)) break;
+        if (res.passes >= kMaxResolvePasses) break;
+    }
+    const double s = storage_factor(ctx, c, K, theta, henry);
+    res.total = s * conc / theta;
+    conc = theta * res.total / s;
+    return res;
+}
+
+void FRNNEU(RunContext& ctx, int& K) {
+    const int c = ctx.PEST.CUR_COMPOUND;
+    const auto r = resolve_equilibrium(ctx, c, K, ctx.HYDR.SOIL_WATER_CONTENT(K),
+                                       ctx.PEST.CONC_TOTAL_PER_WATER(c, K), HenrySource::Now, kTolEndOfStep);
+    ctx.PEST.CONC_TOTAL_PER_WATER(c, K) = r.total;
+}
+
+void VERTEIL(RunContext& ctx, int& K, double& AMOUNT) {
+    const int c = ctx.PEST.CUR_COMPOUND;
+    const double theta = ctx.HYDR.SOIL_WATER_CONTENT_OLD(K);
+    // The total is rebuilt from the solution concentration, not read.
+    const double c0 = ctx.PEST.CONC_SOLUTION(c, K);
+    double total = storage_factor(ctx, c, K, theta, HenrySource::Old) * c0 / theta + AMOUNT;
+    if (counts_as_zero(total)) total = ctx.PEST.CONC_TOTAL_PER_WATER(c, K);
+    resolve_equilibrium(ctx, c, K, theta, total, HenrySource::Old, kTolApplication);
+}
+
+void VERTEI2(RunContext& ctx, int& K) {
+    const int c = ctx.PEST.CUR_COMPOUND;
+    const auto r = resolve_equilibrium(ctx, c, K, ctx.HYDR.SOIL_WATER_CONTENT_OLD(K),
+                                       ctx.PEST.CONC_TOTAL_PER_WATER(c, K), HenrySource::Old, kTolStartOfStep);
+    ctx.PEST.CONC_TOTAL_PER_WATER(c, K) = r.total;
+}
+
+void VERTEI3(RunContext& ctx, int& IC, int& K) {
+    const auto r = resolve_equilibrium(ctx, IC, K, ctx.HYDR.SOIL_WATER_CONTENT_OLD(K),
+                                       ctx.PEST.CONC_TOTAL_PER_WATER(IC, K), HenrySource::Old, kTolStartOfStep);
+    ctx.PEST.CONC_TOTAL_PER_WATER(IC, K) = r.total;
+}
+
+}  // namespace tarno

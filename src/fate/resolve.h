@@ -1,0 +1,40 @@
+// Equilibrium re-solution: the solution concentration of a compound in one
+// compartment found again from its total amount per water, by fixed-point
+// iteration on the Freundlich storage factor
+//   S(C) = theta + rho * f * Kf(C) + (porosity - theta) * H.
+#pragma once
+
+namespace tarno {
+struct RunContext;
+
+// End of step: compound CUR_COMPOUND, end-of-step water content, Henry
+// coefficient of now; rewrites CONC_SOLUTION and CONC_TOTAL_PER_WATER.
+void FRNNEU(RunContext& ctx, int& K);
+// VERTEIL (declared in fate/fate.h): application and deposition.
+// Macropore bypass: compound CUR_COMPOUND, start-of-step state.
+void VERTEI2(RunContext& ctx, int& K);
+// Tillage: compound IC, start-of-step state.
+void VERTEI3(RunContext& ctx, int& IC, int& K);
+
+// Largest number of passes of one re-solution. Far from linear sorption the
+// relative change can stay near a tight tolerance for ever; the last iterate
+// is then kept.
+inline constexpr int kMaxResolvePasses = 10000;
+
+enum class HenrySource {
+    Now,  // HENRYK(c, K) evaluated in every pass
+    Old,  // HENRY_OLD(c, K)
+};
+
+struct ResolveResult {
+    int passes = 0;      // iteration passes made
+    double total = 0.0;  // total per water rebuilt from the final concentration
+};
+
+// The iteration shared by every re-solution. Starts from CONC_SOLUTION(c, K),
+// leaves the final concentration there and returns the rebuilt total; the
+// caller decides whether to store it.
+ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
+                                  HenrySource henry, float tolerance);
+
+}  // namespace tarno

@@ -1,0 +1,78 @@
+#include "fate/sorption.h"
+
+#include <cmath>
+
+#include "driver/context.h"
+#include "io/numeric.h"
+#include "water/water.h"
+
+namespace tarno {
+
+namespace {
+const double SP_273_15 = static_cast<double>(273.15f);
+const double SP_8_3143 = static_cast<double>(8.3143f);
+const double SP_2_8 = static_cast<double>(2.8f);
+const double SP_0_17658 = static_cast<double>(0.17658f);
+// 0.17658 x 10^4.2 and 0.17658 x 10^6.72: the suction terms of the soil-air
+// humidity at the wilting point and in air-dry soil.
+constexpr double kSuctionWiltingPoint = 2798.603169382733;
+constexpr double kSuctionAirDry = 926704.5653631247;
+}  // namespace
+
+double freundlich_coefficient(const RunContext& ctx, int c, int K) {
+    const auto& P = ctx.PEST;
+    const double C = P.CONC_SOLUTION(c, K);
+    const double e = P.FREUNDLICH_EXP(c, K);
+    double cmin = P.FREUNDLICH_MIN_CONC(c);
+    // A minimum of 0 or below would give 0/0 at concentration 0: the
+    // smallest minimum the input admits is taken instead.
+    if (!(cmin > 0.0)) cmin = SP_1E_20;
+    double kf;
+    if (cmin >= 1.0e9 * C) {
+        const double base = SP_0_001 * cmin;  // ug/L to mg/L
+        kf = P.KD(c, K) * std::pow(base, e) / base;
+    } else {
+        const double base = 1.0e6 * C;  // g/cm3 to mg/L
+        kf = P.KD(c, K) * std::pow(base, e) / base;
+    }
+    return kf / P.EQ_SITE_FRACTION(c, K);
+}
+
+double FRNKD(RunContext& ctx, int& K) { return freundlich_coefficient(ctx, ctx.PEST.CUR_COMPOUND, K); }
+
+double HENRYK(RunContext& ctx, int& IC, int& K) {
+    auto& P = ctx.PEST;
+    P.STORE_SOIL_TEMP_FLAG = 0;
+    if (IC != 1) return 0.0;
+
+    double T = 0.0, A = 0.0;
+    SOILTP(ctx, K, T, A);
+    const double H = std::pow(P.HENRY_Q10, 0.1 * (T - P.HENRY_TEMP(1))) * P.HENRY_CONST(1, 1);
+    double kh = H / ((T + SP_273_15) * SP_8_3143);
+
+    if (K == 1) {
+        // A surface drier than the wilting point holds the vapour back.
+        const auto& W = ctx.HYDR;
+        const double theta = W.SOIL_WATER_CONTENT(1);
+        const double wp = W.WILTING_POINT(1);
+        const double fc = W.FIELD_CAPACITY(1);
+        float pf;
+        if (theta < wp)
+            pf = static_cast<float>((2.5 - theta / wp) * SP_2_8);
+        else if (theta >= fc)
+            pf = 2.0f;
+        else
+            pf = static_cast<float>(W.PF_CURVE_A * std::exp(-W.PF_CURVE_B * theta));
+        const float psi = std::pow(10.0f, pf);
+        const double r = 1.0 / ((ctx.MET.AIR_TEMP + SP_273_15) * SP_8_3143 * 100.0);
+        const double h = 100.0 * std::exp(-SP_0_17658 * static_cast<double>(psi) * r);
+        const double h_wp = 100.0 * std::exp(-kSuctionWiltingPoint * r);
+        const double h_dry = 100.0 * std::exp(-kSuctionAirDry * r);
+        double F = (h_wp - h) / (h_wp - h_dry) * P.SORPTION_REL_CHANGE(IC);
+        if (F < 1.0) F = 1.0;
+        kh = kh / F;
+    }
+    return kh;
+}
+
+}  // namespace tarno

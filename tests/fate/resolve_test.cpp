@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "driver/context.h"
+#include "fate/fate.h"
+#include "fate/resolve.h"
+#include "fate/sorption.h"
+
+namespace tarno {
+namespace {
+
+// One compartment K = 2: KD 1, all sites in equilibrium, water content 0.3,
+// bulk density 1.5, no gas phase (porosity = water content, Henry 0).
+std::unique_ptr<RunContext> column(double exponent, int c = 1) {
+    auto ctx = make_context();
+    auto& P = ctx->PEST;
+    auto& W = ctx->HYDR;
+    P.CUR_COMPOUND = c;
+    P.KD(c, 2) = 1.0;
+    P.FREUNDLICH_EXP(c, 2) = exponent;
+    P.EQ_SITE_FRACTION(c, 2) = 1.0;
+    P.CONC_SOLUTION(c, 2) = 0.0;
+    P.CONC_TOTAL_PER_WATER(c, 2) = 1.0e-5;
+    W.SOIL_WATER_CONTENT(2) = 0.3;
+    W.SOIL_WATER_CONTENT_OLD(2) = 0.3;
+    W.BULK_DENSITY(2) = 1.5;
+    W.POROSITY(2) = 0.3;
+    W.COMP_THICKNESS(2) = 5.0;
+    return ctx;
+}
+
+double storage(RunContext& ctx, int c, int K, double theta, double henry) {
+    const double kd = freundlich_coefficient(ctx, c, K);
+    return theta + ctx.HYDR.BULK_DENSITY(K) * kd * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+           (ctx.HYDR.POROSITY(K) - theta) * henry;
+}
+
+TEST(Resolve, ConvergesToTheEquilibriumConcentration) {
+    struct Case {
+        double exponent, expected;
+    };
+    for (const Case& t : {Case{SP_0_9, 1.7454743455253814e-06}, Case{1.0, 1.6666666666666667e-06}}) {
+        auto ctx = column(t.exponent);
+        const auto r = resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-15f);
+        EXPECT_EQ(ctx->PEST.CONC_SOLUTION(1, 2), t.expected) << t.exponent;
+        EXPECT_LT(r.passes, kMaxResolvePasses);
+        EXPECT_NEAR(r.total, 1.0e-5, 1e-18);
+    }
+}
+
+TEST(Resolve, LinearSorptionEndsOnTheSecondPass) {
+    auto ctx = column(1.0);
+    EXPECT_EQ(resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-15f).passes, 2);
+}
+
+TEST(Resolve, ZeroTotalGivesZero) {
+    auto ctx = column(SP_0_9);
+    int K = 2;
+    ctx->PEST.CONC_TOTAL_PER_WATER(1, 2) = 0.0;
+    VERTEI2(*ctx, K);
+    EXPECT_EQ(ctx->PEST.CONC_SOLUTION(1, 2), 0.0);
+    EXPECT_EQ(ctx->PEST.CONC_TOTAL_PER_WATER(1, 2), 0.0);
+}
+
+TEST(Resolve, CyclingIterationStopsAtThePassCap) {
+    // Exponent 1.95: the relative change keeps hovering about 1.0E-15.
+    auto ctx = column(1.95);
+    const auto r = resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-4, HenrySource::Old, 1.0e-15f);
+    EXPECT_EQ(r.passes, kMaxResolvePasses);
+    // The total is rebuilt from the last iterate.
+    const double C = ctx->PEST.CONC_SOLUTION(1, 2);
+    EXPECT_TRUE(std::isfinite(C));
+    EXPECT_EQ(r.total, storage(*ctx, 1, 2, 0.3, 0.0) * C / 0.3);
+    EXPECT_NEAR(r.total, 1.0e-4, 1e-4 * 1e-14);
+}
+
+// The four variants: water content, Henry value, total and write-back.
+TEST(Resolve, VariantsTakeTheirOwnStateAndWriteBack) {
+    const double expected = 1.7454743455253814e-06;
+    {
+        // End of step: the water content of now; the Henry coefficient of now
+        // (a product: 0); rewrites the total.
+        auto ctx = column(SP_0_9, 3);
+        ctx->HYDR.SOIL_WATER_CONTENT_OLD(2) = 0.2;
+        ctx->PEST.HENRY_OLD(3, 2) = 5.0;
+        ctx->PEST.STORE_SOIL_TEMP_FLAG = 1;
+        int K = 2;
+        FRNNEU(*ctx, K);
+        EXPECT_EQ(ctx->PEST.CONC_SOLUTION(3, 2), expected);
+        EXPECT_NEAR(ctx->PEST.CONC_TOTAL_PER_WATER(3, 2), 1.0e-5, 1e-18);
+        EXPECT_EQ(ctx->PEST.STORE_SOIL_TEMP_FLAG, 0);
+    }
+    {
+        // Macropore bypass: start-of-step water content and Henry value.
+        auto ctx = column(SP_0_9);
+        ctx->HYDR.SOIL_WATER_CONTENT(2) = 0.25;
+        ctx->HYDR.POROSITY(2) = 0.4;
+        ctx->PEST.HENRY_OLD(1, 2) = 0.01;
+        int K = 2;
+        VERTEI2(*ctx, K);
+        const double C = ctx->PEST.CONC_SOLUTION(1, 2);
+        EXPECT_NEAR(storage(*ctx, 1, 2, 0.3, 0.01) * C / 0.3, 1.0e-5, 1e-5 * 1e-5);
+        EXPECT_EQ(ctx->PEST.CONC_TOTAL_PER_WATER(1, 2), storage(*ctx, 1, 2, 0.3, 0.01) * C / 0.3);
+    }
+    {
+        // Tillage: the compound of the argument, whatever CUR_COMPOUND holds.
+        auto ctx = column(SP_0_9, 5);
+        ctx->PEST.CUR_COMPOUND = 1;
+        int IC = 5, K = 2;
+        VERTEI3(*ctx, IC, K);
+        EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(5, 2), expected, 1e-5 * expected);
+        EXPECT_EQ(ctx->PEST.CONC_SOLUTION(1, 2), 0.0);
+        EXPECT_EQ(ctx->PEST.CUR_COMPOUND, 1);
+    }
+}
+
+TEST(Verteil, AddsTheAmountToTheTotalRebuiltFromTheSolution) {
+    // Start in equilibrium with 1.0E-5 per water, add 1.0E-5: the total the
+    // iteration works on is 2.0E-5 and the recorded total is not touched.
+    auto ctx = column(SP_0_9);
+    resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-15f);
+    auto ref = column(SP_0_9);
+    resolve_equilibrium(*ref, 1, 2, 0.3, 2.0e-5, HenrySource::Old, 1.0e-15f);
+    ctx->PEST.CONC_TOTAL_PER_WATER(1, 2) = 123.0;
+    int K = 2;
+    double amount = 1.0e-5;
+    VERTEIL(*ctx, K, amount);
+    EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), ref->PEST.CONC_SOLUTION(1, 2), 1e-9 * ref->PEST.CONC_SOLUTION(1, 2));
+    EXPECT_EQ(ctx->PEST.CONC_TOTAL_PER_WATER(1, 2), 123.0);
+}
+
+TEST(Verteil, ZeroSolutionAndAmountTakeTheRecordedTotal) {
+    auto ctx = column(SP_0_9);
+    int K = 2;
+    double amount = 0.0;
+    VERTEIL(*ctx, K, amount);
+    EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), 1.7454743455253814e-06, 1e-10 * 1.75e-6);
+}
+
+}  // namespace
+}  // namespace tarno
