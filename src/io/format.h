@@ -38,12 +38,13 @@ struct Item {
     std::int64_t i = 0;
     double d = 0.0;
     std::string_view s;
+    bool single = false;  // a single-precision real (list-directed output shows 9 digits)
 
     Item(int v) : kind(Kind::Int), i(v) {}                      // NOLINT
     Item(long v) : kind(Kind::Int), i(v) {}                     // NOLINT
     Item(long long v) : kind(Kind::Int), i(v) {}                // NOLINT
     Item(double v) : kind(Kind::Real), d(v) {}                  // NOLINT
-    Item(float v) : kind(Kind::Real), d(static_cast<double>(v)) {}  // NOLINT
+    Item(float v) : kind(Kind::Real), d(static_cast<double>(v)), single(true) {}  // NOLINT
     Item(const char* v) : kind(Kind::Str), s(v) {}              // NOLINT
     Item(std::string_view v) : kind(Kind::Str), s(v) {}         // NOLINT
     Item(const std::string& v) : kind(Kind::Str), s(v) {}       // NOLINT
@@ -68,6 +69,7 @@ public:
     static const std::vector<const Layout*>& all();
 
 private:
+    static std::vector<const Layout*>& registry();
     const char* source_;
     mutable std::unique_ptr<ParsedLayout> parsed_;
 };

@@ -63,6 +63,8 @@ ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::initial
 // are the lines without line ends.
 ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
                       std::span<const Target> targets);
+ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
+                      std::initializer_list<Target> targets);
 
 // Reads free-format values from a channel.
 ReadResult read_free(Files& files, int unit, std::span<const Target> targets);

@@ -1,0 +1,38 @@
+// The console: the first character of each record is carriage control.
+#include "io/console.h"
+
+#include <iostream>
+
+namespace tarno::io {
+
+Console::Console() : out_(&std::cout) {}
+Console::Console(std::ostream& out) : out_(&out) {}
+
+void Console::write(std::string_view records) {
+    std::size_t i = 0;
+    while (i < records.size()) {
+        std::size_t e = records.find('\n', i);
+        if (e == std::string_view::npos) e = records.size();
+        std::string_view rec = records.substr(i, e - i);
+        char control = rec.empty() ? ' ' : rec[0];
+        std::string_view text = rec.empty() ? rec : rec.substr(1);
+        if (control == '+') {
+            // Back to the start of the current line, which is written over.
+            out_->put('\r');
+        } else if (line_open_) {
+            out_->put('\n');
+        }
+        out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+        line_open_ = true;
+        i = e + 1;
+    }
+    out_->flush();
+}
+
+void Console::finish() {
+    if (line_open_) out_->put('\n');
+    line_open_ = false;
+    out_->flush();
+}
+
+}  // namespace tarno::io

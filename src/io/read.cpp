@@ -1,0 +1,448 @@
+// Reading records: fixed-layout and free-format reads.
+#include "io/read.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "io/layout_impl.h"
+#include "io/stop.h"
+
+namespace tarno::io {
+
+std::string ReadResult::message() const {
+    switch (status) {
+        case ReadStatus::Ok:
+            return {};
+        case ReadStatus::End:
+            return "end of file \"" + file + "\" reached reading record " + std::to_string(record);
+        case ReadStatus::Bad:
+            break;
+    }
+    std::string m = "unreadable value \"" + field + "\" in record " + std::to_string(record) +
+                    " of file \"" + file + "\"";
+    if (item > 0) m += " (value " + std::to_string(item) + " of the read)";
+    return m;
+}
+
+void stop_on_read_fault(const ReadResult& r) {
+    std::string m = r.message();
+    if (m.empty()) m = "read fault on file \"" + r.file + "\"";
+    stop(kExitIoMessage, m);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- numbers
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// An integer: optional sign and digits, within the 32-bit range.
+bool parse_int(std::string_view t, int& v) {
+    if (t.empty()) return false;
+    std::size_t i = 0;
+    bool neg = false;
+    if (t[0] == '+' || t[0] == '-') {
+        neg = t[0] == '-';
+        i = 1;
+    }
+    if (i == t.size()) return false;
+    long long x = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        x = x * 10 + (t[i] - '0');
+        if (x > 2147483648LL) return false;
+    }
+    if (neg) x = -x;
+    if (x > std::numeric_limits<int>::max() || x < std::numeric_limits<int>::min()) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+// A real: optional sign, digits with an optional point, an optional exponent
+// (E, D or Q with an optional sign, or a sign alone). Without a point the
+// mantissa is an integer scaled by 10^-scale. The value is the correctly
+// rounded double of the decimal number.
+bool parse_real(std::string_view t, int scale, double& v) {
+    std::size_t i = 0;
+    std::string num;  // normalised text for from_chars
+    num.reserve(t.size() + 8);
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') num += '-';
+        ++i;
+    }
+    bool point = false;
+    int ndig = 0;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c >= '0' && c <= '9') {
+            num += c;
+            ++ndig;
+        } else if (c == '.' && !point) {
+            point = true;
+            num += c;
+        } else {
+            break;
+        }
+    }
+    if (ndig == 0) return false;
+    long exp = 0;
+    if (i < t.size()) {
+        char c = t[i];
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++i;
+        else if (c != '+' && c != '-') return false;
+        bool eneg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            eneg = t[i] == '-';
+            ++i;
+        }
+        if (i == t.size()) return false;
+        for (; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            if (exp < 100000) exp = exp * 10 + (t[i] - '0');
+        }
+        if (eneg) exp = -exp;
+    }
+    if (!point) exp -= scale;
+    if (exp != 0) {
+        num += 'e';
+        num += std::to_string(exp);
+    }
+    const char* b = num.data();
+    const char* e = b + num.size();
+    auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is unreadable.
+        if (exp < 0) {
+            v = num[0] == '-' ? -0.0 : 0.0;
+            return true;
+        }
+        return false;
+    }
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+void store_text(const Target& t, std::string_view s) {
+    std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(t.len));
+    std::memcpy(t.s, s.data(), n);
+    std::memset(t.s + n, ' ', static_cast<std::size_t>(t.len) - n);
+}
+
+// ---------------------------------------------------------------- records
+
+// Where records come from: a channel or records in hand.
+struct Source {
+    Files* files = nullptr;
+    int unit = 0;
+    std::span<const std::string> list;
+    std::size_t next = 0;
+    long number = 0;
+
+    bool read(std::string& rec) {
+        if (files) {
+            if (!files->read_record(unit, rec)) return false;
+            number = files->record_number(unit);
+            return true;
+        }
+        if (next >= list.size()) return false;
+        rec = list[next++];
+        if (!rec.empty() && rec.back() == '\r') rec.pop_back();
+        number = static_cast<long>(next);
+        return true;
+    }
+    std::string file() const { return files ? files->name(unit) : std::string(); }
+};
+
+ReadResult end_of_file(const Source& src, std::size_t item) {
+    ReadResult r;
+    r.status = ReadStatus::End;
+    r.file = src.file();
+    r.record = src.number + 1;
+    r.item = static_cast<int>(item);
+    return r;
+}
+
+ReadResult bad(const Source& src, std::size_t item, std::string_view field) {
+    ReadResult r;
+    r.status = ReadStatus::Bad;
+    r.file = src.file();
+    r.record = src.number;
+    r.item = static_cast<int>(item);
+    r.field = std::string(field);
+    return r;
+}
+
+[[noreturn]] void mismatch(const Layout& layout, std::size_t k) {
+    throw std::logic_error(std::string("layout \"") + layout.source() + "\": target " +
+                           std::to_string(k + 1) + " does not suit its edit descriptor");
+}
+
+ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targets) {
+    const ParsedLayout& p = layout.parsed();
+    const std::vector<Node>& nodes = p.nodes;
+    const int count = static_cast<int>(nodes.size());
+    std::string rec;
+    std::string field;
+    if (!src.read(rec)) return end_of_file(src, targets.empty() ? 0 : 1);
+    std::size_t pos = 0;
+    std::size_t k = 0;
+
+    struct Level {
+        int open;
+        int left;
+    };
+    Level stack[32];
+    int depth = 0;
+
+    int pc = 0;
+    for (;;) {
+        if (pc == count) {
+            if (k >= targets.size()) break;
+            if (!p.has_data)
+                throw std::logic_error(std::string("layout \"") + layout.source() +
+                                       "\" has no edit descriptor for its targets");
+            if (!src.read(rec)) return end_of_file(src, k + 1);
+            pos = 0;
+            pc = p.revert;
+            continue;
+        }
+        const Node& n = nodes[pc];
+        switch (n.op) {
+            case Node::Op::Lit:
+                pos += n.lit.size();
+                break;
+            case Node::Op::X:
+                pos += static_cast<std::size_t>(n.w);
+                break;
+            case Node::Op::T:
+                pos = static_cast<std::size_t>(n.w - 1);
+                break;
+            case Node::Op::Slash:
+                for (int r = 0; r < n.rep; ++r) {
+                    if (!src.read(rec)) return end_of_file(src, k + 1);
+                }
+                pos = 0;
+                break;
+            case Node::Op::Open:
+                if (depth == 32) throw std::logic_error("layout nests groups too deeply");
+                stack[depth++] = {pc, n.rep};
+                break;
+            case Node::Op::Close:
+                if (--stack[depth - 1].left > 0) {
+                    pc = stack[depth - 1].open + 1;
+                    continue;
+                }
+                --depth;
+                break;
+            default: {
+                if (k >= targets.size()) return {ReadStatus::Ok, src.file(), src.number, 0, {}};
+                const Target& t = targets[k];
+                std::size_t w = static_cast<std::size_t>(n.w);
+                if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
+                // The field, padded with blanks beyond the end of the record.
+                field.assign(w, ' ');
+                if (pos < rec.size()) {
+                    std::size_t m = std::min(w, rec.size() - pos);
+                    std::memcpy(field.data(), rec.data() + pos, m);
+                }
+                pos += w;
+                if (n.op == Node::Op::A) {
+                    if (t.kind != Target::Kind::Str) mismatch(layout, k);
+                    // A wider field keeps its rightmost characters.
+                    std::string_view f(field);
+                    if (f.size() > static_cast<std::size_t>(t.len)) f = f.substr(f.size() - t.len);
+                    store_text(t, f);
+                } else {
+                    // Blanks are ignored; a field of blanks is zero.
+                    std::string num;
+                    for (char c : field)
+                        if (!is_blank(c)) num += c;
+                    if (t.kind == Target::Kind::Int) {
+                        if (n.op != Node::Op::I) mismatch(layout, k);
+                        int v = 0;
+                        if (!num.empty() && !parse_int(num, v)) return bad(src, k + 1, field);
+                        *t.i = v;
+                    } else if (t.kind == Target::Kind::Real) {
+                        if (n.op == Node::Op::I) mismatch(layout, k);
+                        double v = 0.0;
+                        if (!num.empty() && !parse_real(num, n.d, v)) return bad(src, k + 1, field);
+                        *t.d = v;
+                    } else {
+                        mismatch(layout, k);
+                    }
+                }
+                ++k;
+                break;
+            }
+        }
+        ++pc;
+    }
+    return {ReadStatus::Ok, src.file(), src.number, 0, {}};
+}
+
+// ---------------------------------------------------------------- free format
+
+class FreeReader {
+public:
+    explicit FreeReader(Source& src) : src_(src) {}
+
+    ReadResult run(std::span<const Target> targets) {
+        if (!src_.read(rec_)) return end_of_file(src_, targets.empty() ? 0 : 1);
+        pos_ = 0;
+        std::size_t k = 0;
+        bool need_sep = false;  // a value was read and no comma has followed it yet
+        while (k < targets.size()) {
+            // Up to the next value, across record ends (which count as blanks).
+            for (;;) {
+                while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
+                if (pos_ < rec_.size()) break;
+                if (!src_.read(rec_)) return end_of_file(src_, k + 1);
+                pos_ = 0;
+            }
+            char c = rec_[pos_];
+            if (c == '/') return ok();
+            if (c == ',') {
+                ++pos_;
+                if (need_sep) {
+                    need_sep = false;  // the separator of the previous value
+                } else {
+                    ++k;  // a null value: the target keeps its value
+                }
+                continue;
+            }
+            // A value, perhaps with a repeat count.
+            std::string value;
+            bool quoted = false;
+            long repeat = 1;
+            bool null = false;
+            std::size_t d = pos_;
+            while (d < rec_.size() && rec_[d] >= '0' && rec_[d] <= '9') ++d;
+            if (d > pos_ && d < rec_.size() && rec_[d] == '*') {
+                std::string_view digits(rec_.data() + pos_, d - pos_);
+                if (!parse_long(digits, repeat) || repeat < 1)
+                    return bad(src_, k + 1, std::string_view(rec_).substr(pos_, d + 1 - pos_));
+                pos_ = d + 1;
+                if (pos_ >= rec_.size() || is_blank(rec_[pos_]) || rec_[pos_] == ',' || rec_[pos_] == '/')
+                    null = true;
+            }
+            if (!null) {
+                if (rec_[pos_] == '\'' || rec_[pos_] == '"') {
+                    quoted = true;
+                    if (!quoted_text(value)) return end_of_file(src_, k + 1);
+                } else {
+                    std::size_t e = pos_;
+                    while (e < rec_.size() && !is_blank(rec_[e]) && rec_[e] != ',' && rec_[e] != '/') ++e;
+                    value.assign(rec_, pos_, e - pos_);
+                    pos_ = e;
+                }
+            }
+            for (long r = 0; r < repeat && k < targets.size(); ++r, ++k) {
+                if (null) continue;
+                const Target& t = targets[k];
+                switch (t.kind) {
+                    case Target::Kind::Int: {
+                        int v;
+                        if (quoted || !parse_int(value, v)) return bad_value(k, value);
+                        *t.i = v;
+                        break;
+                    }
+                    case Target::Kind::Real: {
+                        double v;
+                        if (quoted || !parse_real(value, 0, v)) return bad_value(k, value);
+                        *t.d = v;
+                        break;
+                    }
+                    case Target::Kind::Str:
+                        store_text(t, value);
+                        break;
+                }
+            }
+            // The separator after the value: blanks, then at most one comma.
+            need_sep = true;
+            while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
+            if (pos_ < rec_.size() && rec_[pos_] == ',') {
+                ++pos_;
+                need_sep = false;
+            }
+        }
+        return ok();
+    }
+
+private:
+    Source& src_;
+    std::string rec_;
+    std::size_t pos_ = 0;
+
+    ReadResult ok() const { return {ReadStatus::Ok, src_.file(), src_.number, 0, {}}; }
+    ReadResult bad_value(std::size_t k, std::string_view v) const { return bad(src_, k + 1, v); }
+
+    static bool parse_long(std::string_view s, long& v) {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+
+    // A quoted text from the current position; a doubled quote stands for
+    // one; the text may go on in the next record.
+    bool quoted_text(std::string& value) {
+        char q = rec_[pos_++];
+        for (;;) {
+            if (pos_ >= rec_.size()) {
+                if (!src_.read(rec_)) return false;
+                pos_ = 0;
+                continue;
+            }
+            char c = rec_[pos_++];
+            if (c == q) {
+                if (pos_ < rec_.size() && rec_[pos_] == q) {
+                    value += q;
+                    ++pos_;
+                    continue;
+                }
+                return true;
+            }
+            value += c;
+        }
+    }
+};
+
+}  // namespace
+
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::span<const Target> targets) {
+    Source src;
+    src.files = &files;
+    src.unit = unit;
+    src.number = files.record_number(unit);
+    return fixed(src, layout, targets);
+}
+
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::initializer_list<Target> targets) {
+    return read_fixed(files, unit, layout, std::span<const Target>(targets.begin(), targets.size()));
+}
+
+ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
+                      std::span<const Target> targets) {
+    Source src;
+    src.list = records;
+    return fixed(src, layout, targets);
+}
+
+ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
+                      std::initializer_list<Target> targets) {
+    return read_fixed(records, layout, std::span<const Target>(targets.begin(), targets.size()));
+}
+
+ReadResult read_free(Files& files, int unit, std::span<const Target> targets) {
+    Source src;
+    src.files = &files;
+    src.unit = unit;
+    src.number = files.record_number(unit);
+    return FreeReader(src).run(targets);
+}
+
+ReadResult read_free(Files& files, int unit, std::initializer_list<Target> targets) {
+    return read_free(files, unit, std::span<const Target>(targets.begin(), targets.size()));
+}
+
+}  // namespace tarno::io

@@ -1,0 +1,146 @@
+// Files on channels, sharing locks, and the console.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "io/console.h"
+#include "io/files.h"
+#include "io/stop.h"
+
+namespace tarno::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarno_files_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string slurp(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// The stop a call ends in (status and message), or status -1.
+template <typename F>
+std::pair<int, std::string> stop_of(F f) {
+    try {
+        f();
+    } catch (const Stop& s) {
+        return {s.status(), s.message()};
+    }
+    return {-1, ""};
+}
+
+TEST(HostPath, TrailingBlanksAndBackslashes) {
+    EXPECT_EQ(Files::host_path("..\\..\\..\\summary.TRN   "), "../../../summary.TRN");
+    EXPECT_EQ(Files::host_path("scen ario.txt  "), "scen ario.txt");
+    EXPECT_EQ(Files::host_path("   "), "");
+}
+
+TEST_F(FilesTest, ReplaceWriteRewindRead) {
+    Files f;
+    f.open_replace(4, path("out.trn") + "   ");
+    f.write(4, "one\ntwo\n");
+    f.close(4);
+    EXPECT_EQ(slurp("out.trn"), "one\ntwo\n");
+    // Replacing empties the file.
+    f.open_replace(4, path("out.trn"));
+    f.write(4, "x\n");
+    f.open_read(7, path("out.trn"));  // another channel on the same file
+    std::string r;
+    f.close(4);
+    f.rewind(7);
+    ASSERT_TRUE(f.read_record(7, r));
+    EXPECT_EQ(r, "x");
+    EXPECT_EQ(f.record_number(7), 1);
+    EXPECT_FALSE(f.read_record(7, r));
+    f.rewind(7);
+    EXPECT_EQ(f.record_number(7), 0);
+    ASSERT_TRUE(f.read_record(7, r));
+    EXPECT_EQ(f.name(7), path("out.trn"));
+}
+
+TEST_F(FilesTest, AppendAndLineEnd) {
+    Files f;
+    // Created when missing.
+    f.open_append(70, path("summary.TRN"));
+    EXPECT_FALSE(f.needs_line_end(70));
+    f.write(70, "first");
+    EXPECT_TRUE(f.needs_line_end(70));
+    f.close(70);
+    f.open_append(70, path("summary.TRN"));
+    std::string r;
+    ASSERT_TRUE(f.read_record(70, r));
+    EXPECT_EQ(r, "first");
+    EXPECT_FALSE(f.read_record(70, r));
+    EXPECT_TRUE(f.needs_line_end(70));
+    f.write(70, "\nsecond\n");
+    EXPECT_FALSE(f.needs_line_end(70));
+    f.close_all();
+    EXPECT_EQ(slurp("summary.TRN"), "first\nsecond\n");
+}
+
+TEST_F(FilesTest, FailuresStopWithTheFileName) {
+    Files f;
+    auto [status, msg] = stop_of([&] { f.open_read(3, path("missing.txt")); });
+    EXPECT_EQ(status, kExitIoMessage);
+    EXPECT_NE(msg.find("missing.txt"), std::string::npos);
+    EXPECT_FALSE(f.is_open(3));
+    auto [s2, m2] = stop_of([&] { f.open_replace(4, path("no/such/dir/x.trn")); });
+    EXPECT_EQ(s2, kExitIoMessage);
+    EXPECT_NE(m2.find("x.trn"), std::string::npos);
+    auto [s3, m3] = stop_of([&] { f.open_read(3, dir.string()); });
+    EXPECT_EQ(s3, kExitIoMessage);
+    EXPECT_EQ(stop_of([&] { f.write(9, "x\n"); }).first, kExitInternal);
+}
+
+TEST_F(FilesTest, SharingLocks) {
+    std::ofstream(dir / "in.dat") << "1\n";
+    Files a, b;
+    // Two readers excluding other writers share the file.
+    a.open_read(3, path("in.dat"), Share::NoOtherWriter);
+    b.open_read(3, path("in.dat"), Share::NoOtherWriter);
+    // An exclusive open is refused while a reader holds it.
+    auto [status, msg] = stop_of([&] { b.open_read(14, path("in.dat"), Share::Exclusive); });
+    EXPECT_EQ(status, kExitIoMessage);
+    EXPECT_NE(msg.find("in.dat"), std::string::npos);
+    a.close(3);
+    b.close(3);
+    // The echo file of one run refuses a second writer and keeps its text.
+    a.open_replace(15, path("ECHO.TRN"), Share::Exclusive);
+    a.write(15, "run one\n");
+    a.close_all();
+    a.open_replace(15, path("ECHO.TRN"), Share::Exclusive);
+    a.write(15, "run two\n");
+    EXPECT_EQ(stop_of([&] { b.open_replace(15, path("ECHO.TRN"), Share::Exclusive); }).first, kExitIoMessage);
+    a.close_all();
+    EXPECT_EQ(slurp("ECHO.TRN"), "run two\n");
+}
+
+TEST(ConsoleTest, CarriageControl) {
+    std::ostringstream out;
+    Console c(out);
+    c.write(" banner\n\n title\n");
+    c.write("+ month 1\n");
+    c.write("+ month 2\n");
+    c.write("1next\n");
+    c.finish();
+    EXPECT_EQ(out.str(), "banner\n\ntitle\r month 1\r month 2\nnext\n");
+}
+
+}  // namespace
+}  // namespace tarno::io

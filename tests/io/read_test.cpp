@@ -1,0 +1,265 @@
+// Fixed-layout and free-format reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/read.h"
+#include "io/stop.h"
+#include "io/text.h"
+
+namespace tarno::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory holding files written by a test.
+class ReadFiles : public ::testing::Test {
+protected:
+    fs::path dir;
+    Files files;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarno_read_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        files.close_all();
+        fs::remove_all(dir);
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    // Opens `bytes` as a file on channel 3.
+    void open(const std::string& bytes) { files.open_read(3, write("in.txt", bytes)); }
+};
+
+TEST(ReadFixed, NumericFields) {
+    const Layout run{"(5I3,1X,A7,I2,F10.5,A4,F10.0)"};
+    const Layout f82{"(F8.2,F8.2,E10.0,F6.0,I4)"};
+    int a[5] = {9, 9, 9, 9, 9};
+    Text<7> tag;
+    int minor = -1;
+    double step = -1, shift = -1;
+    Text<4> kind;
+    // Blank fields read as 0; 24 without a point in F10.5 is 24e-5.
+    std::vector<std::string> rec{"  1  1  1 31 12 Version 3        24    23.5"};
+    auto r = read_fixed(rec, run, {a[0], a[1], a[2], a[3], a[4], tag, minor, step, kind, shift});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(a[3], 31);
+    EXPECT_EQ(a[4], 12);
+    EXPECT_EQ(tag, "Version");
+    EXPECT_EQ(minor, 3);
+    EXPECT_EQ(step, 24e-5);
+    EXPECT_EQ(kind, "");
+    EXPECT_EQ(shift, 23.5);
+
+    // Embedded blanks ignored, scaling without a point, E and D exponents,
+    // a short record padded with blanks.
+    double x = 0, y = 0, z = 0, u = 0;
+    int n = 7;
+    std::vector<std::string> rec2{std::string(" 1 2 3 4") + "    1.5 " + "   1.5D2  " + "    -3"};
+    r = read_fixed(rec2, f82, {x, y, z, u, n});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(x, 12.34);
+    EXPECT_EQ(y, 1.5);
+    EXPECT_EQ(z, 150.0);
+    EXPECT_EQ(u, -3.0);
+    EXPECT_EQ(n, 0);
+
+    double e = 0;
+    const Layout e10{"(F10.2)"};
+    for (auto [text, want] : std::vector<std::pair<std::string, double>>{
+             {"  1.5E-3", 1.5e-3}, {"    15e1", 1.5}, {"   1.5+2", 150.0}, {"-0.1d0", -0.1}, {"  -", 0.0}}) {
+        std::vector<std::string> one{text};
+        auto res = read_fixed(one, e10, {e});
+        if (text == "  -") {
+            EXPECT_EQ(res.status, ReadStatus::Bad);
+            continue;
+        }
+        ASSERT_TRUE(res.ok()) << text;
+        EXPECT_EQ(e, want) << text;
+    }
+}
+
+TEST(ReadFixed, TextFieldsAndPositions) {
+    const Layout series{"(4X,A4,4X,A4,F8.0,F8.0,I8)"};
+    const Layout wide{"(A9)"};
+    const Layout narrow{"(A6)"};
+    const Layout t{"(T5,I2,T1,I2)"};
+    Text<4> name, mode;
+    double depth = 0, c = 0;
+    int comp = -1;
+    std::vector<std::string> rec{"    SOLW    TSER    100.       1       2"};
+    ASSERT_TRUE(read_fixed(rec, series, {name, mode, depth, c, comp}).ok());
+    EXPECT_EQ(name, "SOLW");
+    EXPECT_EQ(mode, "TSER");
+    EXPECT_EQ(depth, 100.0);
+    EXPECT_EQ(comp, 2);
+
+    // A9 into 13 characters: left-justified, padded; A6 into 4: the
+    // rightmost 4 of the field "<END P".
+    Text<13> end;
+    Text<4> four;
+    std::vector<std::string> rec2{"<END PSM>"};
+    ASSERT_TRUE(read_fixed(rec2, wide, {end}).ok());
+    EXPECT_EQ(end, "<END PSM>");
+    ASSERT_TRUE(read_fixed(rec2, narrow, {four}).ok());
+    EXPECT_EQ(four, "ND P");
+
+    int i = 0, j = 0;
+    std::vector<std::string> rec3{"12  34"};
+    ASSERT_TRUE(read_fixed(rec3, t, {i, j}).ok());
+    EXPECT_EQ(i, 34);
+    EXPECT_EQ(j, 12);
+}
+
+TEST(ReadFixed, RepeatsGoOnInTheNextRecord) {
+    const Layout eight{"(8F8.0)"};
+    std::vector<double> v(10, -1.0);
+    std::vector<Target> t;
+    for (double& x : v) t.emplace_back(x);
+    std::vector<std::string> recs{"       1       2       3       4       5       6       7       8",
+                                  "       9      10      11"};
+    auto r = read_fixed(recs, eight, t);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(v[7], 8.0);
+    EXPECT_EQ(v[9], 10.0);
+    EXPECT_EQ(r.record, 2);
+    // Too few records: End, the values read so far kept.
+    std::vector<std::string> one{recs[0]};
+    v.assign(10, -1.0);
+    r = read_fixed(one, eight, t);
+    EXPECT_EQ(r.status, ReadStatus::End);
+    EXPECT_EQ(v[7], 8.0);
+    EXPECT_EQ(v[8], -1.0);
+}
+
+TEST_F(ReadFiles, FixedOutcomesCarryFileRecordAndField) {
+    open("  1\n  x\n");
+    const Layout i3{"(I3)"};
+    int n = 0;
+    EXPECT_TRUE(read_fixed(files, 3, i3, {n}).ok());
+    EXPECT_EQ(n, 1);
+    auto r = read_fixed(files, 3, i3, {n});
+    EXPECT_EQ(r.status, ReadStatus::Bad);
+    EXPECT_EQ(r.record, 2);
+    EXPECT_EQ(r.field, "  x");
+    EXPECT_NE(r.message().find("in.txt"), std::string::npos);
+    EXPECT_NE(r.message().find("record 2"), std::string::npos);
+    EXPECT_EQ(n, 1);
+    r = read_fixed(files, 3, i3, {n});
+    EXPECT_EQ(r.status, ReadStatus::End);
+    EXPECT_EQ(r.record, 3);
+    try {
+        stop_on_read_fault(r);
+        FAIL();
+    } catch (const Stop& s) {
+        EXPECT_EQ(s.status(), kExitIoMessage);
+        EXPECT_NE(s.message().find("in.txt"), std::string::npos);
+    }
+}
+
+TEST_F(ReadFiles, WindowsLineEndsReadAsLineFeeds) {
+    const std::string unix_text = "title line\n 1 2 3  1.5\n\"a b\", 7\nlast";
+    std::string dos;
+    for (char c : unix_text) {
+        if (c == '\n') dos += '\r';
+        dos += c;
+    }
+    auto read_all = [&](const std::string& bytes) {
+        files.open_read(3, write("f.txt", bytes));
+        const Layout a{"(A)"};
+        Text<20> title, word, last;
+        int i = 0, j = 0, k = 0, m = 0;
+        double x = 0;
+        EXPECT_TRUE(read_fixed(files, 3, a, {title}).ok());
+        EXPECT_TRUE(read_free(files, 3, {i, j, k, x}).ok());
+        EXPECT_TRUE(read_free(files, 3, {word, m}).ok());
+        EXPECT_TRUE(read_fixed(files, 3, a, {last}).ok());
+        files.close(3);
+        return title.str() + "|" + std::to_string(i + j + k) + "|" + std::to_string(x) + "|" + word.str() +
+               "|" + std::to_string(m) + "|" + last.str();
+    };
+    EXPECT_EQ(read_all(unix_text), read_all(dos));
+    EXPECT_EQ(read_all(dos), "title line          |6|1.500000|a b                 |7|last                ");
+}
+
+// Free format: each case is a file and one read of (int, double, text[4], int).
+TEST_F(ReadFiles, FreeFormat) {
+    struct Case {
+        const char* text;
+        ReadStatus status;
+        int i;
+        double d;
+        const char* s;
+        int j;
+        long record_after;  // records consumed
+    };
+    const Case cases[] = {
+        {"1 2.5 abc 4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
+        {"1,2.5,abc,4 extra ignored\nnext\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
+        {"1\n\n2.5\tabc\n4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 4},
+        {"2*7 'ab c' 3\n", ReadStatus::Ok, 7, 7.0, "ab c", 3, 1},
+        {"1,,x,\n", ReadStatus::End, 1, -1.0, "x", -1, 1},
+        {",2,,5\n", ReadStatus::Ok, -1, 2.0, "----", 5, 1},
+        {"3*,9\n", ReadStatus::Ok, -1, -1.0, "----", 9, 1},
+        {"1 2 /  9\n", ReadStatus::Ok, 1, 2.0, "----", -1, 1},
+        {"1 2 ab/c 9\n", ReadStatus::Ok, 1, 2.0, "ab", -1, 1},
+        {"1 2 toolong 9\n", ReadStatus::Ok, 1, 2.0, "tool", 9, 1},
+        {"1 2 'it''s' 9\n", ReadStatus::Ok, 1, 2.0, "it's", 9, 1},
+        {"1 2\n", ReadStatus::End, 1, 2.0, "----", -1, 1},
+        {"3.0 2 x 1\nnext\n", ReadStatus::Bad, -1, -1.0, "----", -1, 1},
+        {"1 2.5.1 x 1\n", ReadStatus::Bad, 1, -1.0, "----", -1, 1},
+        {"1 1e1 x 2\n", ReadStatus::Ok, 1, 10.0, "x", 2, 1},
+        {"1 1.5d-1 x 2\n", ReadStatus::Ok, 1, 0.15, "x", 2, 1},
+        {"1 2 x 99999999999\n", ReadStatus::Bad, 1, 2.0, "x", -1, 1},
+        {"", ReadStatus::End, -1, -1.0, "----", -1, 0},
+    };
+    for (const Case& c : cases) {
+        open(c.text);
+        int i = -1, j = -1;
+        double d = -1.0;
+        Text<4> s("----");
+        auto r = read_free(files, 3, {i, d, s, j});
+        EXPECT_EQ(r.status, c.status) << c.text;
+        EXPECT_EQ(i, c.i) << c.text;
+        EXPECT_EQ(d, c.d) << c.text;
+        EXPECT_EQ(s, c.s) << c.text;
+        EXPECT_EQ(j, c.j) << c.text;
+        EXPECT_EQ(files.record_number(3), c.record_after) << c.text;
+        files.close(3);
+    }
+}
+
+TEST_F(ReadFiles, FreeReadsAndRecordPositions) {
+    open("skip me 1 2 3\n'quoted'\n5 6\n3.0 7\n8\n");
+    // A read with no targets consumes exactly one record.
+    EXPECT_TRUE(read_free(files, 3, {}).ok());
+    EXPECT_EQ(files.record_number(3), 1);
+    EXPECT_TRUE(read_free(files, 3, {}).ok());
+    EXPECT_EQ(files.record_number(3), 2);
+    int a = 0, b = 0;
+    // The rest of the last record is skipped.
+    EXPECT_TRUE(read_free(files, 3, {a}).ok());
+    EXPECT_EQ(a, 5);
+    // A bad value: the next read starts after the record that holds it.
+    auto r = read_free(files, 3, {a, b});
+    EXPECT_EQ(r.status, ReadStatus::Bad);
+    EXPECT_EQ(r.item, 1);
+    EXPECT_EQ(r.field, "3.0");
+    EXPECT_EQ(r.record, 4);
+    EXPECT_TRUE(read_free(files, 3, {b}).ok());
+    EXPECT_EQ(b, 8);
+    EXPECT_EQ(read_free(files, 3, {}).status, ReadStatus::End);
+}
+
+}  // namespace
+}  // namespace tarno::io
