@@ -1,0 +1,166 @@
+// The initialisation of the run state between the reading of the input and
+// the first simulated day.
+#include "driver/initl.h"
+
+#include <algorithm>
+
+#include "driver/context.h"
+#include "driver/grid.h"
+#include "fate/factors.h"
+#include "fate/resolve.h"
+#include "fate/sorption.h"
+#include "io/format.h"
+#include "io/numeric.h"
+#include "io/read.h"
+
+namespace tarno {
+
+namespace {
+
+constexpr int kWeather = 2;
+const double SP_1E_6 = static_cast<double>(1.0e-6f);
+
+// The weather record as far as the start temperature needs it.
+const io::Layout START_WEATHER_RECORD{"(1X,3(I2),6F10.0)"};
+
+int start_day_number(const RunContext& ctx) {
+    return ctx.MISC.START_DAY + ctx.MISC.CUM_DAYS(1, ctx.MISC.START_MONTH);
+}
+
+// Before the first emergence no crop is on the field; the current crop is
+// the last crop row of the initial crop number.
+void init_crop_state(RunContext& ctx) {
+    auto& M = ctx.MISC;
+    auto& C = ctx.CROP;
+    M.LEAP_INDEX = 1;
+    if (C.NCPDS == 0) return;
+    const int day = start_day_number(ctx);
+    const bool before_emergence = M.START_YEAR < C.EMERGENCE_YEAR(1) ||
+                                  (M.START_YEAR == C.EMERGENCE_YEAR(1) && day < C.EMERGENCE_DAY(1));
+    if (!before_emergence) return;
+    M.DAYS_SINCE_EMERGENCE = 0;
+    M.CROP_ON_FIELD = 0;
+    C.CROP_SEASON = 0;
+    for (int i = 1; i <= C.NDC; ++i)
+        if (C.CROP_CATALOG_NO(i) == ctx.CROP.INITIAL_CROP_NUMBER) C.CURRENT_CROP = i;
+}
+
+// Initial levels [mg/kg of dry soil] to totals per water. The level of
+// compartment k of the scenario file goes to compartment k of the final
+// grid; compartments beyond those the reader filled start without pesticide.
+void init_totals(RunContext& ctx, int levels_read) {
+    auto& P = ctx.PEST;
+    const auto& W = ctx.HYDR;
+    for (int i = 1; i <= W.NCOM2; ++i) {
+        const double theta = W.SOIL_WATER_CONTENT_OLD(i);
+        const double rho = W.BULK_DENSITY(i);
+        for (int c = 1; c <= NCOMPOUNDS; ++c) {
+            const double level = i <= levels_read ? P.CONC_TOTAL_PER_WATER(c, i) : 0.0;
+            P.CONC_TOTAL_PER_WATER(c, i) = (1.0 / theta) * ((SP_1E_6 * level) * rho);
+        }
+    }
+    for (int i = 1; i <= W.NCOM2; ++i)
+        for (int c = 1; c <= NCOMPOUNDS; ++c) P.KD_START(c, i) = P.KD(c, i);
+}
+
+void convert_units(RunContext& ctx) {
+    auto& C = ctx.CROP;
+    for (int i = 1; i <= C.NDC; ++i) {
+        C.CROP_MAX_COVER(i) = 0.01 * C.CROP_MAX_COVER(i);
+        C.CROP_MAX_WEIGHT(i) = 0.1 * C.CROP_MAX_WEIGHT(i);
+    }
+    auto& P = ctx.PEST;
+    for (int a = 1; a <= std::min(P.NAPS, NAPP); ++a) P.APP_AMOUNT(a) = 1.0e-5 * P.APP_AMOUNT(a);
+}
+
+// The first application at or after the start; past the schedule when it
+// holds none.
+void first_application(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    const int year = ctx.MISC.START_YEAR;
+    const int day = start_day_number(ctx);
+    const int naps = std::clamp(P.NAPS, 0, NAPP);
+    int a = 1;
+    while (a <= naps && (P.APP_YEAR(a) < year || (P.APP_YEAR(a) == year && P.APP_JULIAN_DAY(a) < day))) ++a;
+    P.NEXT_APPLICATION = a;
+}
+
+// Start soil temperature: the mean air temperature of every record of the
+// first weather file.
+void start_soil_temperature(RunContext& ctx) {
+    auto& F = ctx.files;
+    F.open_read(kWeather, ctx.CHAR.WEATHER_FILE_NAME(1).view(), io::Share::NoOtherWriter);
+    std::string title;
+    float sum = 0.0f;
+    int count = 0;
+    if (F.read_record(kWeather, title)) {
+        int month = 0, day = 0, year = 0;
+        double precip = 0, et = 0, t_haude = 0, t_air = 0, amplitude = 0, humidity = 0;
+        for (;;) {
+            const auto r = io::read_fixed(F, kWeather, START_WEATHER_RECORD,
+                                          {month, day, year, precip, et, t_haude, t_air, amplitude, humidity});
+            if (r.status == io::ReadStatus::End) break;
+            if (!r.ok()) io::stop_on_read_fault(r);
+            sum = static_cast<float>(static_cast<double>(sum) + t_air);
+            ++count;
+        }
+    }
+    F.close(kWeather);
+    // Without data records there is no mean; the first day's read ends the run.
+    if (count == 0) return;
+    const float mean = (1.0f / static_cast<float>(count)) * sum;
+    for (int i = 1; i <= ctx.HYDR.NCOM2; ++i) ctx.HYDR.SOIL_TEMPERATURE(i) = mean;
+}
+
+void start_henry(RunContext& ctx) {
+    for (int c = 1; c <= NCOMPOUNDS; ++c)
+        for (int i = 1; i <= ctx.HYDR.NCOM2; ++i) ctx.PEST.HENRY_OLD(c, i) = HENRYK(ctx, c, i);
+}
+
+// Solution concentrations in equilibrium with the initial totals (solution,
+// equilibrium sites and soil air), so that the first transport step starts
+// from the amount the levels give.
+void start_solution(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    const auto& W = ctx.HYDR;
+    for (int c = 1; c <= NCOMPOUNDS; ++c) {
+        for (int i = 1; i <= W.NCOM2; ++i) {
+            const double total = P.CONC_TOTAL_PER_WATER(c, i);
+            P.CONC_SOLUTION(c, i) = 0.0;
+            if (!counts_as_zero(total))
+                resolve_equilibrium(ctx, c, i, W.SOIL_WATER_CONTENT_OLD(i), total, HenrySource::Old, 1.0e-15f);
+            P.CONC_TOTAL_PER_WATER_OLD(c, i) = total;
+        }
+    }
+}
+
+}  // namespace
+
+void INITL(RunContext& ctx) {
+    auto& W = ctx.HYDR;
+    // Compartments for which the scenario reader stored an initial level: its
+    // count plus one.
+    const int levels_read = std::clamp(W.NCOM2 + 1, 0, NCMPTS);
+
+    ctx.PEST.FOLIAR_STORAGE_START.fill(0.0);
+    init_grid(ctx);
+    init_horizon_soil(ctx);
+    init_crop_state(ctx);
+    map_horizons(ctx);
+    init_water_state(ctx);
+    init_totals(ctx, levels_read);
+    convert_units(ctx);
+    init_report_storages(ctx);
+    first_application(ctx);
+    INITDAYV(ctx);
+    start_soil_temperature(ctx);
+    start_henry(ctx);
+    start_solution(ctx);
+
+    // Without a water-flow routine the water contents stay as they start.
+    const int scheme = W.SOIL_HYDRAULICS_MODULE;
+    if (scheme < 0 || scheme > 2)
+        for (int i = 1; i <= W.NCOM2; ++i) W.SOIL_WATER_CONTENT(i) = W.SOIL_WATER_CONTENT_OLD(i);
+}
+
+}  // namespace tarno

@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "driver/context.h"
+#include "driver/grid.h"
+#include "driver/initl.h"
+#include "fate/sorption.h"
+
+namespace tarno {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Horizon {
+    double thickness;
+    double bulk_density = 1.5;
+    double water = 0.3;
+    double kd = 1.0;
+    double biodeg = 1.0;
+};
+
+// A scenario as the reader and the echo listing leave it: a core of
+// `core` cm in `ncom` compartments with the given horizons, compound 1
+// present without initial levels, no crops and no applications.
+class Initl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tarno_initl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ctx = make_context();
+        scenario(100.0, 20, {{28.0}, {72.0}});
+    }
+    void TearDown() override {
+        ctx.reset();
+        fs::remove_all(dir_);
+    }
+
+    void scenario(double core, int ncom, const std::vector<Horizon>& horizons) {
+        ctx = make_context();
+        auto& P = ctx->PEST;
+        auto& W = ctx->HYDR;
+        auto& M = ctx->MISC;
+        W.CORE_DEPTH = core;
+        W.NCOM2 = ncom;
+        M.NHORIZ = static_cast<int>(horizons.size());
+        for (int h = 1; h <= M.NHORIZ; ++h) {
+            const Horizon& z = horizons[h - 1];
+            M.HORIZON_THICKNESS(h) = z.thickness;
+            M.HORIZON_NUMBER(h) = h;
+            W.BULK_DENSITY(h) = z.bulk_density;
+            W.SOIL_WATER_CONTENT_OLD(h) = z.water;
+            W.FIELD_CAPACITY(h) = 0.3;
+            W.WILTING_POINT(h) = 0.1;
+            W.SAND_PERCENT(h) = 10.0 * h;
+            W.CLAY_PERCENT(h) = 5.0 * h;
+            W.DRAINAGE_PARAMETER(h) = 0.1 * h;
+            W.DISPERSION_LENGTH(h) = 5.0;
+            P.DISPERSION_COEFF(h) = 2.0;
+            P.ORGANIC_CARBON(h) = 1.0;
+            P.BIODEG_FACTOR(h) = z.biodeg;
+            for (int c = 1; c <= 9; ++c) {
+                P.KD(c, h) = z.kd;
+                for (int j = 1; j <= 5; ++j) P.TRANSF_RATE(c, j, h) = 0.01 * h;
+            }
+        }
+        for (int c = 1; c <= 9; ++c) {
+            P.DOC_FACTOR(c) = 1.0;
+            for (int k = 1; k <= ncom + 1 && k <= 402; ++k) P.CONC_TOTAL_PER_WATER(c, k) = 0.0;
+        }
+        M.KD_FLAG(1) = 0;
+        P.HENRY_Q10 = 1.0;
+        P.NAPS = 0;
+        ctx->CROP.NDC = 0;
+        ctx->CROP.NCPDS = 0;
+        ctx->CROP.ET_DEPTH = 20.0;
+        ctx->CHAR.WEATHER_FILE_NAME(1) = std::string(TARNO_TEST_DATA) + "/driver/initl/weather4.dat";
+        ctx->files.open_replace(15, (dir_ / "ECHO.TRN").string());
+    }
+
+    void add_plot(const char* name, double depth) {
+        auto& M = ctx->MISC;
+        ++M.NPLOTS;
+        ctx->CHAR.PLOT_NAME(M.NPLOTS) = name;
+        ctx->CHAR.PLOT_MODE(M.NPLOTS) = "TSER";
+        ctx->CHAR.PLOT_DEPTH(M.NPLOTS) = depth;
+        ctx->CHAR.PLOT_COMPOUND(M.NPLOTS) = 1;
+    }
+
+    // Runs INITL; the status of the stop, or 0.
+    int run() {
+        try {
+            INITL(*ctx);
+        } catch (const Stop& s) {
+            return s.status();
+        }
+        return 0;
+    }
+
+    std::string echo() {
+        ctx->files.close(15);
+        std::ifstream in(dir_ / "ECHO.TRN", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::unique_ptr<RunContext> ctx;
+    fs::path dir_;
+};
+
+std::string stars() { return " " + std::string(110, '*') + "\n"; }
+std::string box(const std::vector<std::string>& lines) {
+    std::string s = stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n";
+    for (const auto& l : lines) s += std::string(10, ' ') + l + "\n";
+    return s + "\n\n" + stars();
+}
+
+const std::string kLayerLine21 = "\n\n Total number of layers in the top meter:                   21\n";
+
+TEST_F(Initl, UniformGridWithSurfaceCompartment) {
+    ctx->HYDR.MACROPORE_DEPTH = 30.0;
+    for (double d : {0.0, 0.1, 0.11, 5.0, 5.1, 100.0, 150.0}) add_plot("LEAC", d);
+    add_plot("INFL", 100.0);
+    ASSERT_EQ(run(), 0);
+    const auto& W = ctx->HYDR;
+    EXPECT_EQ(W.NCOM2, 21);
+    EXPECT_EQ(W.NUM_COMPARTMENTS_MINUS_1, 20);
+    EXPECT_EQ(W.COMP_THICKNESS(1), 0.10000000149011612);
+    EXPECT_EQ(W.COMP_THICKNESS(2), 4.899999998509884);
+    for (int k = 3; k <= 21; ++k) EXPECT_EQ(W.COMP_THICKNESS(k), 5.0) << k;
+    EXPECT_EQ(ctx->MISC.EVAL_DEPTH_COMPARTMENT, 21);
+    EXPECT_EQ(W.MACROPORE_BOTTOM_COMP, 7);
+    const int expected[] = {1, 1, 2, 2, 3, 21, 21, 22};
+    for (int j = 1; j <= 8; ++j) EXPECT_EQ(ctx->MISC.PLOT_COMPARTMENT(j), expected[j - 1]) << j;
+    EXPECT_EQ(ctx->CHAR.PLOT_DEPTH(7), 100.0);  // lowered to the core depth
+    EXPECT_EQ(W.ET_DEPTH_COMPARTMENTS, 5);
+    EXPECT_EQ(W.RUNOFF_INFILTRATION_DEPTH, W.COMP_THICKNESS(1));
+}
+
+TEST_F(Initl, MacroporeBottomRoundsHalfUp) {
+    ctx->HYDR.MACROPORE_DEPTH = 32.5;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.MACROPORE_BOTTOM_COMP, 8);
+}
+
+TEST_F(Initl, EvaluationCompartmentOfTwentyTwoCompartments) {
+    scenario(100.0, 22, {{28.0}, {72.0}});
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->MISC.EVAL_DEPTH_COMPARTMENT, 22);
+}
+
+TEST_F(Initl, HorizonWiseGrid) {
+    scenario(120.0, 0, {{30.0, 1.5, 0.3, 1.0, 0.6}, {40.0, 1.5, 0.3, 1.0, 0.4}, {50.0, 1.5, 0.3, 1.0, 0.1}});
+    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+    ctx->CROP.ET_DEPTH = 35.0;
+    ctx->CROP.NDC = 1;
+    ctx->CROP.CROP_MAX_ROOT_DEPTH(1) = 71.0;
+    ASSERT_EQ(run(), 0);
+    const auto& W = ctx->HYDR;
+    EXPECT_EQ(W.NCOM2, 57);  // 30 + 16 + 10 compartments and the surface one
+    EXPECT_EQ(ctx->MISC.EVAL_DEPTH_COMPARTMENT, 53);
+    EXPECT_EQ(W.COMP_THICKNESS(2), 1.0 - 0.10000000149011612);
+    EXPECT_EQ(W.COMP_THICKNESS(31), 1.0);
+    EXPECT_EQ(W.COMP_THICKNESS(32), 2.5);
+    EXPECT_EQ(W.COMP_THICKNESS(48), 5.0);
+    EXPECT_EQ(W.HORIZON_COMP_THICKNESS(2), 2.5);
+    // 30 one-cm compartments, 5 / 2.5 of horizon 2, the surface compartment.
+    EXPECT_EQ(W.ET_DEPTH_COMPARTMENTS, 33);
+    EXPECT_EQ(ctx->CROP.ROOT_ZONE_COMPARTMENT, 48);  // 70 cm reached at 47, 75 at 48
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(31), 1);
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(32), 2);
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(57), 3);
+}
+
+TEST(HorizonCompartments, BiodegradationFactorThresholds) {
+    struct Case {
+        double factor, thickness;
+    };
+    for (const Case& t : {Case{0.3, 5.0}, Case{0.31, 2.5}, Case{0.5, 2.5}, Case{0.51, 1.0}}) {
+        auto ctx = make_context();
+        auto& M = ctx->MISC;
+        ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+        M.NHORIZ = 1;
+        M.HORIZON_THICKNESS(1) = 20.0;
+        ctx->PEST.BIODEG_FACTOR(1) = t.factor;
+        // Only the division is wanted here: the grid stops nothing for a
+        // 20 cm horizon, and ECHO is not needed before the layer line.
+        try {
+            init_grid(*ctx);
+        } catch (const Stop&) {
+        }
+        EXPECT_EQ(ctx->HYDR.HORIZON_COMP_THICKNESS(1), t.thickness) << t.factor;
+    }
+}
+
+TEST_F(Initl, HorizonsMappedFromTheDeepestUp) {
+    ctx->PEST.NEQ_SITE_FACTOR(2) = 3.0;
+    ctx->PEST.DOC_FACTOR(1) = 2.0;
+    ctx->HYDR.BULK_DENSITY(2) = 1.2;
+    ctx->PEST.NEQ_DESORPTION_RATE(1, 1) = 0.05;
+    ASSERT_EQ(run(), 0);
+    const auto& W = ctx->HYDR;
+    const auto& P = ctx->PEST;
+    const double w = 0.4000000059604645;
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(W.BULK_DENSITY(k), 1.5) << k;
+    for (int k = 8; k <= 21; ++k) EXPECT_EQ(W.BULK_DENSITY(k), 1.2) << k;
+    EXPECT_EQ(W.BULK_DENSITY(7), (1.0 - w) * 1.5 + w * 1.2);
+    EXPECT_EQ(W.SAND_PERCENT(7), (1.0 - w) * 10.0 + w * 20.0);
+    EXPECT_EQ(P.TRANSF_RATE(3, 5, 7), (1.0 - w) * 0.01 + w * 0.02);
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(7), 1);
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(8), 2);
+    EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(21), 2);
+    // Horizon-independent values in every compartment.
+    for (int k : {1, 7, 21}) {
+        EXPECT_EQ(P.KD(1, k), 0.5) << k;
+        EXPECT_EQ(P.KD(2, k), 1.0) << k;
+        EXPECT_EQ(P.EQ_SITE_FRACTION(2, k), 0.25) << k;
+        EXPECT_EQ(P.NEQ_DESORPTION_RATE(1, k), 0.05) << k;
+        EXPECT_EQ(P.KD_START(1, k), P.KD(1, k)) << k;
+    }
+    EXPECT_EQ(P.CUR_COMPOUND, 1);
+    EXPECT_EQ(P.CUR_PATHWAY, 1);
+}
+
+TEST_F(Initl, ThinHorizonGivesNoNegativeMixingWeight) {
+    scenario(100.0, 20, {{27.0, 1.5}, {1.0, 1.2}, {72.0, 1.0}});
+    ASSERT_EQ(run(), 0);
+    const auto& W = ctx->HYDR;
+    const double w = 0.4000000059604645;
+    EXPECT_EQ(W.BULK_DENSITY(7), (1.0 - w) * 1.2 + w * 1.0);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(W.BULK_DENSITY(k), 1.5) << k;
+    for (int k = 1; k <= 21; ++k) {
+        EXPECT_GE(W.BULK_DENSITY(k), 1.0) << k;
+        EXPECT_LE(W.BULK_DENSITY(k), 1.5) << k;
+    }
+}
+
+TEST_F(Initl, HorizonsThickerThanTheCore) {
+    // 5 cm too many: taken from the top horizon.
+    scenario(100.0, 20, {{28.0, 1.5}, {77.0, 1.2}});
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.BULK_DENSITY(5), 1.5);
+    const double w = 0.4000000059604645;
+    EXPECT_EQ(ctx->HYDR.BULK_DENSITY(6), (1.0 - w) * 1.5 + w * 1.2);
+    EXPECT_EQ(ctx->HYDR.BULK_DENSITY(7), 1.2);
+
+    scenario(100.0, 20, {{28.0}, {82.0}});
+    EXPECT_EQ(run(), kExitErrorBox);
+    EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH"})),
+              std::string::npos);
+}
+
+TEST_F(Initl, GridsThatCannotBeBuiltStopWithABox) {
+    struct Case {
+        const char* what;
+        double core;
+        int ncom;
+        std::vector<Horizon> horizons;
+        int flag;
+    };
+    const Case cases[] = {
+        {"401 compartments from the scenario", 401.0, 401, {{401.0}}, 0},
+        {"horizon-wise grid beyond the arrays", 0.0, 0, {{300.0}, {150.0}}, 1},
+        {"two compartments", 100.0, 2, {{100.0}}, 0},
+        {"two horizon-wise compartments", 0.0, 0, {{5.0, 1.5, 0.3, 1.0, 0.1}, {5.0, 1.5, 0.3, 1.0, 0.1}}, 1},
+        {"zero core depth", 0.0, 20, {{100.0}}, 0},
+        {"more horizons than compartments", 15.0, 3, {{5.0}, {5.0}, {3.0}, {2.0}}, 0},
+        {"no horizon", 100.0, 20, {}, 0},
+        {"grid flag 2", 100.0, 20, {{100.0}}, 2},
+    };
+    for (const auto& t : cases) {
+        scenario(t.core, t.ncom, t.horizons);
+        ctx->PEST.HORIZON_COMPARTMENTS_FLAG = t.flag;
+        EXPECT_EQ(run(), kExitErrorBox) << t.what;
+        const std::string e = echo();
+        EXPECT_EQ(e.rfind(stars() + stars(), 0), 0u) << t.what << "\n" << e;
+        EXPECT_NE(e.find("E R R O R"), std::string::npos) << t.what;
+    }
+    // The largest grid that fits: 400 compartments and the surface one.
+    scenario(400.0, 400, {{400.0}});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.NCOM2, 401);
+}
+
+TEST_F(Initl, ShallowProfileIsEvaluatedAtItsLastCompartment) {
+    const std::string warning = box({"THE SOIL PROFILE DOES NOT REACH THE EVALUATION DEPTH OF 100 CM:",
+                                     "THE LAST COMPARTMENT (  11) IS TAKEN AS EVALUATION COMPARTMENT"});
+    const std::string line = "\n\n Total number of layers in the top meter:                   11\n";
+    scenario(50.0, 10, {{50.0}});
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->MISC.EVAL_DEPTH_COMPARTMENT, 11);
+    EXPECT_EQ(echo().rfind(warning + line, 0), 0u);
+
+    scenario(0.0, 0, {{50.0, 1.5, 0.3, 1.0, 0.1}});
+    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->MISC.EVAL_DEPTH_COMPARTMENT, 11);
+    EXPECT_EQ(echo().rfind(warning + line, 0), 0u);
+}
+
+TEST_F(Initl, DepthWalksStopAtTheBottomOfTheProfile) {
+    // The horizons hold 30 cm of a 40 cm core.
+    scenario(40.0, 0, {{20.0, 1.5, 0.3, 1.0, 0.1}, {10.0, 1.5, 0.3, 1.0, 0.6}});
+    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+    ctx->CROP.ET_DEPTH = 80.0;
+    ctx->CROP.NDC = 1;
+    ctx->CROP.CROP_MAX_ROOT_DEPTH(1) = 90.0;
+    add_plot("LEAC", 35.0);
+    add_plot("INFL", 35.0);
+    ASSERT_EQ(run(), 0);
+    const int n = ctx->HYDR.NCOM2;
+    EXPECT_EQ(n, 15);  // 4 + 10 and the surface compartment
+    EXPECT_EQ(ctx->HYDR.ET_DEPTH_COMPARTMENTS, n);
+    EXPECT_EQ(ctx->CROP.ROOT_ZONE_COMPARTMENT, n);
+    EXPECT_EQ(ctx->MISC.PLOT_COMPARTMENT(1), n);
+    EXPECT_EQ(ctx->MISC.PLOT_COMPARTMENT(2), n + 1);
+    // Within the profile the walk counts whole horizons, then the share.
+    EXPECT_EQ(horizon_depth_walk(*ctx, 22.0), 4 + 2 + 1);
+    EXPECT_EQ(horizon_depth_walk(*ctx, 0.0), 1);
+}
+
+TEST_F(Initl, CurveNumberReferenceAndRootZoneOnTheUniformGrid) {
+    struct Case {
+        double first_horizon;
+        int nref;
+    };
+    for (const Case& t : {Case{30.0, 7}, Case{8.0, 3}}) {
+        scenario(100.0, 20, {{t.first_horizon}, {100.0 - t.first_horizon}});
+        ctx->HYDR.WILTING_POINT(1) = 0.1;
+        ctx->HYDR.FIELD_CAPACITY(1) = 0.3;
+        ctx->HYDR.WILTING_POINT(2) = 0.2;
+        ctx->HYDR.FIELD_CAPACITY(2) = 0.4;
+        ctx->CROP.NDC = 2;
+        ctx->CROP.CROP_MAX_ROOT_DEPTH(1) = 42.0;
+        ctx->CROP.CROP_MAX_ROOT_DEPTH(2) = 12.0;
+        ASSERT_EQ(run(), 0);
+        double sum = 0.0;
+        for (int i = 1; i <= t.nref; ++i)
+            sum += (ctx->HYDR.WILTING_POINT(i) + ctx->HYDR.FIELD_CAPACITY(i)) * 0.5;
+        EXPECT_EQ(ctx->HYDR.CN_REFERENCE_THETA, sum * (1.0 / t.nref)) << t.first_horizon;
+        EXPECT_EQ(ctx->CROP.ROOT_ZONE_COMPARTMENT, 9);
+        EXPECT_EQ(ctx->HYDR.SOIL_WATER_STORAGE(4), 5.0 * ctx->HYDR.SOIL_WATER_CONTENT_OLD(4));
+        EXPECT_EQ(ctx->ACCUM.WATER_STOR_PREV_YEAR(2), ctx->HYDR.COMP_THICKNESS(2) * 0.3);
+    }
+}
+
+TEST_F(Initl, PorosityAndBulkDensity) {
+    ctx->HYDR.FIELD_CAPACITY(2) = 0.45;  // above the porosity of horizon 2
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.POROSITY(1), 0.43396228452134455);
+    EXPECT_EQ(ctx->HYDR.POROSITY(21), 0.43396228452134455);
+    const std::string e = echo();
+    EXPECT_EQ(e.rfind(kLayerLine21, 0), 0u);
+    EXPECT_NE(e.find(box({"THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE SATURATION",
+                          "VALUE IN HORIZON  2 - CHECK SAND, CLAY, OC, AND BD VALUES"})),
+              std::string::npos);
+    EXPECT_EQ(e.find("VALUE IN HORIZON  1"), std::string::npos);
+
+    // Organic-matter correction: the terms with the organic matter are formed
+    // in single precision.
+    scenario(100.0, 20, {{100.0, 1.4}});
+    ctx->MISC.BULK_DENSITY_FLAG = 1;
+    ctx->PEST.ORGANIC_CARBON(1) = 2.3;
+    ASSERT_EQ(run(), 0);
+    const float om = static_cast<float>(static_cast<double>(1.724f) * 2.3);
+    const double single_terms =
+        100.0 / ((1.0 / 1.4) * static_cast<double>(100.0f - om) + static_cast<double>(4.4642854f * om));
+    const double double_terms = 100.0 / ((1.0 / 1.4) * (100.0 - static_cast<double>(om)) +
+                                         static_cast<double>(4.4642854f) * static_cast<double>(om));
+    ASSERT_NE(single_terms, double_terms);
+    EXPECT_EQ(ctx->HYDR.BULK_DENSITY(10), single_terms);
+}
+
+TEST_F(Initl, PlotInfoTable) {
+    add_plot("LEAC", 100.0);
+    add_plot("INFL", 100.0);
+    ctx->CHAR.PLOT_MODE(2) = "TCUM";
+    ctx->CHAR.PLOT_COMPOUND(2) = 2;
+    ctx->MISC.PLOT_CONSTANT(2) = 1.0e5;
+    ASSERT_EQ(run(), 0);
+    const std::string table =
+        "\n\n\n PLOT FILE INFORMATION\n ---------------------\n\n"
+        " NUMBER OF PLOTTING VARIABLES             2\n\n\n"
+        " TIMSER NAME        MODE                DEPTH(CM) ARGUMENT  CONSTANT  SUBSTANCE\n\n"
+        " LEAC               TSER                 100.      21        1.000      PESTIC\n"
+        " INFL               TCUM                 100.      22       0.1000E+06  MET A1\n";
+    EXPECT_EQ(echo(), kLayerLine21 + table);
+}
+
+TEST_F(Initl, InitialConcentrationsInEquilibriumWithTheLevels) {
+    auto& P = ctx->PEST;
+    P.CONC_TOTAL_PER_WATER(1, 1) = 2.0;  // mg/kg, the surface compartment
+    P.CONC_TOTAL_PER_WATER(1, 3) = 2.0;
+    P.HENRY_CONST(1, 1) = 1.0e2;  // a gas phase worth noticing
+    P.HENRY_TEMP(1) = 20.0;
+    ASSERT_EQ(run(), 0);
+    const auto& W = ctx->HYDR;
+    EXPECT_EQ(P.CONC_TOTAL_PER_WATER(1, 1), 9.999999974752427e-06);
+    EXPECT_EQ(P.CONC_TOTAL_PER_WATER(1, 2), 0.0);
+    EXPECT_EQ(P.CONC_SOLUTION(1, 2), 0.0);
+    for (int K : {1, 3}) {
+        EXPECT_EQ(P.CONC_TOTAL_PER_WATER_OLD(1, K), P.CONC_TOTAL_PER_WATER(1, K));
+        // The equilibrium storage of the solution concentration holds the level.
+        const double theta = W.SOIL_WATER_CONTENT_OLD(K);
+        const double C = P.CONC_SOLUTION(1, K);
+        const double stored = (theta + W.BULK_DENSITY(K) * freundlich_coefficient(*ctx, 1, K) * P.EQ_SITE_FRACTION(1, K) +
+                               (W.POROSITY(K) - theta) * P.HENRY_OLD(1, K)) * C / theta;
+        EXPECT_NEAR(stored, P.CONC_TOTAL_PER_WATER(1, K), 1e-13 * P.CONC_TOTAL_PER_WATER(1, K)) << K;
+        EXPECT_GT(P.HENRY_OLD(1, K), 0.0);
+    }
+}
+
+TEST_F(Initl, StartTemperatureAndHenryCoefficients) {
+    ctx->PEST.HENRY_CONST(1, 1) = 1.0e-3;
+    ctx->PEST.HENRY_TEMP(1) = 20.0;
+    ctx->PEST.STORE_SOIL_TEMP_FLAG = 1;
+    ASSERT_EQ(run(), 0);
+    for (int K : {1, 21}) EXPECT_EQ(ctx->HYDR.SOIL_TEMPERATURE(K), 1.6750000715255737) << K;
+    const double t = 1.6750000715255737;
+    EXPECT_EQ(ctx->PEST.HENRY_OLD(1, 5),
+              1.0e-3 / ((t + static_cast<double>(273.15f)) * static_cast<double>(8.3143f)));
+    for (int c = 2; c <= 9; ++c) EXPECT_EQ(ctx->PEST.HENRY_OLD(c, 5), 0.0) << c;
+    EXPECT_EQ(ctx->PEST.STORE_SOIL_TEMP_FLAG, 0);
+    EXPECT_FALSE(ctx->files.is_open(2));
+    // The table of daily-cycle factors is built for the present compound.
+    EXPECT_EQ(ctx->VAR.DIURNAL_FACTOR(0, 1, 1), 1.0f);
+}
+
+TEST_F(Initl, MissingFirstWeatherFileEndsTheRun) {
+    ctx->CHAR.WEATHER_FILE_NAME(1) = (dir_ / "NOWEATHER.DAT").string();
+    EXPECT_EQ(run(), kExitIoMessage);
+}
+
+TEST_F(Initl, CropStateUnitsAndFirstApplication) {
+    auto& C = ctx->CROP;
+    C.NCPDS = 2;
+    C.NDC = 3;
+    C.EMERGENCE_YEAR(1) = 1;
+    C.EMERGENCE_DAY(1) = 100;
+    C.INITIAL_CROP_NUMBER = 7;
+    for (int i = 1; i <= 3; ++i) {
+        C.CROP_CATALOG_NO(i) = i == 2 ? 4 : 7;
+        C.CROP_MAX_COVER(i) = 80.0;
+        C.CROP_MAX_WEIGHT(i) = 2.0;
+    }
+    ctx->MISC.CROP_ON_FIELD = 1;
+    auto& P = ctx->PEST;
+    P.NAPS = 2;
+    P.APP_AMOUNT(1) = 1.0;
+    P.APP_AMOUNT(2) = 2.5;
+    P.APP_AMOUNT(3) = 7.0;  // beyond the schedule
+    P.APP_YEAR(1) = 1;
+    P.APP_JULIAN_DAY(1) = 10;
+    P.APP_YEAR(2) = 2;
+    P.APP_JULIAN_DAY(2) = 10;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(C.CURRENT_CROP, 3);  // the last row of the initial crop
+    EXPECT_EQ(C.CROP_SEASON, 0);
+    EXPECT_EQ(ctx->MISC.CROP_ON_FIELD, 0);
+    EXPECT_EQ(C.CROP_MAX_COVER(2), 0.8);
+    EXPECT_EQ(C.CROP_MAX_WEIGHT(3), 0.2);
+    EXPECT_EQ(P.APP_AMOUNT(1), 1.0e-5);
+    EXPECT_EQ(P.APP_AMOUNT(2), 2.5e-5);
+    EXPECT_EQ(P.APP_AMOUNT(3), 7.0);
+    EXPECT_EQ(P.NEXT_APPLICATION, 1);
+    EXPECT_EQ(ctx->MISC.LEAP_INDEX, 1);
+}
+
+TEST_F(Initl, WithoutApplicationsThePointerIsPastTheSchedule) {
+    for (int naps : {0, -999}) {
+        scenario(100.0, 20, {{100.0}});
+        ctx->PEST.NAPS = naps;
+        ASSERT_EQ(run(), 0);
+        EXPECT_GT(ctx->PEST.NEXT_APPLICATION, ctx->PEST.NAPS) << naps;
+        EXPECT_EQ(ctx->CROP.CURRENT_CROP, 0);
+    }
+}
+
+TEST_F(Initl, SchemeWithoutWaterFlowStartsWithTheInitialWaterContent) {
+    struct Case {
+        int scheme;
+        double expected;
+    };
+    for (const Case& t : {Case{3, 0.3}, Case{1, 0.0}}) {
+        scenario(100.0, 20, {{100.0}});
+        ctx->HYDR.SOIL_HYDRAULICS_MODULE = t.scheme;
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(1), t.expected) << t.scheme;
+        EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(21), t.expected) << t.scheme;
+    }
+}
+
+}  // namespace
+}  // namespace tarno
