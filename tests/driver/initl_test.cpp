@@ -182,24 +182,16 @@ TEST_F(Initl, HorizonWiseGrid) {
     EXPECT_EQ(ctx->MISC.HORIZON_NUMBER(57), 3);
 }
 
-TEST(HorizonCompartments, BiodegradationFactorThresholds) {
+TEST_F(Initl, BiodegradationFactorSetsTheCompartmentThickness) {
     struct Case {
         double factor, thickness;
     };
     for (const Case& t : {Case{0.3, 5.0}, Case{0.31, 2.5}, Case{0.5, 2.5}, Case{0.51, 1.0}}) {
-        auto ctx = make_context();
-        auto& M = ctx->MISC;
+        scenario(20.0, 0, {{20.0, 1.5, 0.3, 1.0, t.factor}});
         ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
-        M.NHORIZ = 1;
-        M.HORIZON_THICKNESS(1) = 20.0;
-        ctx->PEST.BIODEG_FACTOR(1) = t.factor;
-        // Only the division is wanted here: the grid stops nothing for a
-        // 20 cm horizon, and ECHO is not needed before the layer line.
-        try {
-            init_grid(*ctx);
-        } catch (const Stop&) {
-        }
+        ASSERT_EQ(run(), 0) << t.factor;
         EXPECT_EQ(ctx->HYDR.HORIZON_COMP_THICKNESS(1), t.thickness) << t.factor;
+        EXPECT_EQ(ctx->HYDR.NCOM2, static_cast<int>(20.0 / t.thickness) + 1) << t.factor;
     }
 }
 
