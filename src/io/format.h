@@ -43,6 +43,8 @@ struct Item {
     Item(int v) : kind(Kind::Int), i(v) {}                      // NOLINT
     Item(long v) : kind(Kind::Int), i(v) {}                     // NOLINT
     Item(long long v) : kind(Kind::Int), i(v) {}                // NOLINT
+    Item(unsigned v) : kind(Kind::Int), i(v) {}                 // NOLINT
+    Item(unsigned long v) : kind(Kind::Int), i(static_cast<std::int64_t>(v)) {}  // NOLINT
     Item(double v) : kind(Kind::Real), d(v) {}                  // NOLINT
     Item(float v) : kind(Kind::Real), d(static_cast<double>(v)), single(true) {}  // NOLINT
     Item(const char* v) : kind(Kind::Str), s(v) {}              // NOLINT

@@ -16,6 +16,7 @@
 // than its target keeps its leading characters; an integer target given as
 // "3.0" is unreadable.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,6 +43,16 @@ struct Target {
     Target(Text<N>& v) : kind(Kind::Str), s(v.c.data()), len(N) {}  // NOLINT
     Target(char* text, int length) : kind(Kind::Str), s(text), len(length) {}
 };
+
+// The targets for reading a long text through repeated Aw fields, as
+// (40A4) into a 160-character title: consecutive pieces of `piece`
+// characters of the text.
+template <int N>
+std::vector<Target> text_pieces(Text<N>& text, int piece) {
+    std::vector<Target> t;
+    for (int at = 0; at < N; at += piece) t.emplace_back(text.c.data() + at, std::min(piece, N - at));
+    return t;
+}
 
 enum class ReadStatus { Ok, End, Bad };
 

@@ -22,7 +22,8 @@ struct FieldCase {
 };
 
 // Magnitudes, both G boundaries (0.099995 and 9999.5 for G10.4), zero and
-// -0.0, ties on exact binary values (0.125, 2.5), three-digit exponents,
+// -0.0, negative values rounding to zero, ties on exact binary values
+// (0.125, 2.5), three-digit exponents,
 // asterisks, NaN and infinities.
 const FieldCase kFields[] = {
     {'G', 10, 4, 0e0, " 0.000    "},
@@ -91,6 +92,11 @@ const FieldCase kFields[] = {
     {'F', 6, 0, 0e0, "    0."},
     {'F', 1, 0, 0.4e0, "*"},
     {'F', 1, 0, 3e0, "*"},
+    {'F', 5, 2, -0.001e0, "-0.00"},
+    {'F', 5, 2, -0.004e0, "-0.00"},
+    {'F', 5, 2, 0.004e0, " 0.00"},
+    {'F', 5, 2, -0.005e0, "-0.01"},
+    {'F', 5, 2, 0.015e0, " 0.01"},
     {'E', 10, 4, 0e0, "0.0000E+00"},
     {'E', 10, 4, -0e0, "-.0000E+00"},
     {'E', 10, 4, 1234.5e0, "0.1234E+04"},

@@ -121,6 +121,15 @@ TEST(ReadFixed, TextFieldsAndPositions) {
     EXPECT_EQ(j, 12);
 }
 
+TEST(ReadFixed, LongTextThroughRepeatedFields) {
+    const Layout title{"(40A4)"};
+    Text<160> t("old");
+    std::vector<std::string> rec{"WEATHER 1990 STATION X"};
+    auto pieces = text_pieces(t, 4);
+    ASSERT_TRUE(read_fixed(rec, title, pieces).ok());
+    EXPECT_EQ(t, "WEATHER 1990 STATION X");
+}
+
 TEST(ReadFixed, RepeatsGoOnInTheNextRecord) {
     const Layout eight{"(8F8.0)"};
     std::vector<double> v(10, -1.0);
