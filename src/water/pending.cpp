@@ -17,15 +17,4 @@ void SOILTP(RunContext& ctx, int& K, double& T, double& A) {
     A = 0.0;
 }
 
-// Surface water, evapotranspiration, water flow.
-void HYDROL(RunContext&) {}
-
-void EVPOTR(RunContext&) {}
-
-void HYDR1(RunContext&) {}
-
-void HYDR2(RunContext&) {}
-
-void HYDR3(RunContext&) {}
-
 }  // namespace tarno
