@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "driver/context.h"
 #include "io/stop.h"
@@ -154,6 +160,56 @@ TEST(Runoff, StaysWithinWaterReachingTheGround) {
         EXPECT_DOUBLE_EQ(ctx->HYDR.WATER_INFLOW(1), c.rain + 1.0 - c.runoff);
         EXPECT_NEAR(test::water_residual(*ctx, before), ctx->HYDR.WATER_INFLOW(1), 1e-15);
     }
+}
+
+// The water report of one test, in a directory of its own.
+class RunoffReport : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tarno_runoff_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string report() const {
+        std::ifstream in(dir / "WASSER.TRN", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(RunoffReport, RunoffBeyondTheGroundWaterIsLoweredAndReported) {
+    // The case above whose expression is unbounded: the runoff is lowered to
+    // the water reaching the ground, the box goes to the water report and
+    // the run goes on.
+    auto ctx = surface_context(200, 200, 200);
+    ctx->files.open_replace(4, (dir / "WASSER.TRN").string());
+    ctx->HYDR.CANOPY_STORAGE = 1.0;
+    ctx->HYDR.CANOPY_CAPACITY = 0.0;
+    set_input(*ctx, 4.0);
+    HYDROL(*ctx);
+    ctx->files.close_all();
+    EXPECT_EQ(ctx->HYDR.RUNOFF_DEPTH, 5.0);
+    const std::string stars = " " + std::string(110, '*') + "\n";
+    EXPECT_EQ(report(),
+              stars + stars + "\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+                  "YOU ARE FORCING MORE RUNOFF TO OCCUR THAN THE AMOUNT OF THROUGHFALL AVAILABLE - THE\n" +
+                  std::string(10, ' ') +
+                  "CANOPY COVERAGE AND THE RUNOFF CURVE NUMBER INPUT VALUES ARE PROBABLY INCONSISTENT\n" +
+                  "\n\n" + stars);
+}
+
+TEST_F(RunoffReport, LimitStopsWithABox) {
+    auto ctx = surface_context();
+    ctx->files.open_replace(4, (dir / "WASSER.TRN").string());
+    ctx->HYDR.SURFACE_CONDITION = 0;
+    set_input(*ctx, 1.0);
+    EXPECT_THROW(HYDROL(*ctx), Stop);
+    ctx->files.close_all();
+    EXPECT_NE(report().find("E R R O R"), std::string::npos);
+    EXPECT_NE(report().find("SURFACE CONDITION 0"), std::string::npos);
 }
 
 TEST(Runoff, NoneFromInterceptedRainOrIrrigation) {
