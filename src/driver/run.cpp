@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "driver/annual.h"
 #include "driver/context.h"
+#include "driver/loop.h"
+#include "driver/setup.h"
 #include "io/stop.h"
 
 namespace tarno {
@@ -11,10 +14,16 @@ namespace tarno {
 int run_program(RunContext& ctx) {
     int status = kExitNormal;
     try {
-        // The set-up and the year loop come here.
+        run_setup(ctx);
+        run_years(ctx);
+        end_of_run(ctx);
     } catch (const Stop& s) {
         status = s.status();
         if (!s.message().empty()) std::fprintf(stderr, "tarno: %s\n", s.message().c_str());
+    } catch (const std::exception& e) {
+        // A fault of the program itself: the run still ends in order.
+        status = kExitInternal;
+        std::fprintf(stderr, "tarno: internal error: %s\n", e.what());
     }
     ctx.console.finish();
     ctx.files.close_all();

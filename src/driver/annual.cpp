@@ -1,0 +1,130 @@
+#include "driver/annual.h"
+
+#include <vector>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/context.h"
+#include "driver/setup.h"
+#include "io/format.h"
+#include "io/stop.h"
+
+namespace tarno {
+
+namespace {
+
+constexpr int kSummaryUnit = 70;
+constexpr int kEvaluatedYears = 20;
+
+const io::Layout SUMMARY_RECORD{"(3A,7(F10.3,A),9(G12.5,A))"};
+
+[[noreturn]] void file_fault(const std::string& path, const char* what) {
+    stop(kExitIoMessage, path + ": " + what + ": " + std::strerror(errno));
+}
+
+// Closes the descriptor (and so releases its lock) on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+void annual_concentrations(RunContext& ctx) {
+    auto& d = ctx.driver;
+    const int n = ctx.MISC.YEAR_INDEX - 6;
+    for (int ic = 1; ic <= NCOMPOUNDS; ++ic) {
+        if (ctx.MISC.KD_FLAG(ic) < 0) continue;
+        double c = 0.0;
+        if (d.ANNUAL_PERCOLATION > 0.0) c = 10000.0 * d.ANNUAL_LEACHED(ic) * (1.0 / d.ANNUAL_PERCOLATION);
+        d.ANNUAL_LEACH_CONC(ic, n) = c;
+    }
+}
+
+void compute_percentiles(RunContext& ctx) {
+    auto& d = ctx.driver;
+    for (int ic = 1; ic <= NCOMPOUNDS; ++ic) {
+        double m = 0.0;
+        for (int pass = 1; pass <= 5; ++pass) {
+            m = d.ANNUAL_LEACH_CONC(ic, 1);
+            int at = 1;
+            for (int j = 1; j <= kEvaluatedYears; ++j) {
+                if (d.ANNUAL_LEACH_CONC(ic, j) > m) {
+                    m = d.ANNUAL_LEACH_CONC(ic, j);
+                    at = j;
+                }
+            }
+            d.ANNUAL_LEACH_CONC(ic, at) = -9.0;
+            if (pass == 4) d.FOURTH_LARGEST_CONC = static_cast<float>(m);
+        }
+        d.PERCENTILE_80_CONC(ic) = (m + static_cast<double>(d.FOURTH_LARGEST_CONC)) * 0.5;
+    }
+}
+
+std::string summary_record(const RunContext& ctx) {
+    const auto& a = ctx.ACCUM;
+    const auto& d = ctx.driver;
+    const std::string_view tab = "\t";
+    std::vector<io::Item> items{ctx.CHAR.SUBSTANCE_FILE_NAME.trimmed(), tab, ctx.CHAR.SCENARIO_FILE_NAME.trimmed()};
+    for (double sum : {a.POTENTIAL_ET_SUM_LONGTERM, a.PRECIPITATION_SUM_LONGTERM, a.IRRIGATION_SUM_LONGTERM,
+                       a.RUNOFF_SUM_LONGTERM, a.ET_SUM_LONGTERM, a.PERC_EVAL_SUM_LONGTERM,
+                       a.PERC_BOTTOM_SUM_LONGTERM}) {
+        items.emplace_back(sum);
+        items.emplace_back(tab);
+    }
+    for (int ic = 1; ic <= NCOMPOUNDS; ++ic) {
+        items.emplace_back(d.PERCENTILE_80_CONC(ic));
+        if (ic < NCOMPOUNDS) items.emplace_back(tab);
+    }
+    return io::format(SUMMARY_RECORD, items);
+}
+
+void append_summary_record(const std::string& path, std::string_view record) {
+    Descriptor f{::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
+    if (f.fd < 0) file_fault(path, "cannot open the summary file");
+    while (::flock(f.fd, LOCK_EX) != 0)
+        if (errno != EINTR) file_fault(path, "cannot lock the summary file");
+
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) file_fault(path, "cannot examine the summary file");
+    std::string out;
+    if (st.st_size > 0) {
+        char last = '\n';
+        if (::pread(f.fd, &last, 1, st.st_size - 1) != 1) file_fault(path, "cannot read the summary file");
+        if (last != '\n') out.push_back('\n');
+    }
+    out.append(record);
+
+    const char* p = out.data();
+    std::size_t left = out.size();
+    while (left > 0) {
+        ssize_t n = ::write(f.fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            file_fault(path, "cannot write the summary file");
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void end_of_run(RunContext& ctx) {
+    compute_percentiles(ctx);
+    if (harmonised_mode(ctx)) {
+        // The channel opened during the set-up made sure the file exists; the
+        // record goes in through its own locked append.
+        const std::string path = ctx.files.name(kSummaryUnit);
+        ctx.files.close(kSummaryUnit);
+        append_summary_record(path, summary_record(ctx));
+    }
+    ctx.files.write(ctx.UNITS.PLOT_UNIT, io::list_directed(std::initializer_list<io::Item>{}));
+}
+
+}  // namespace tarno

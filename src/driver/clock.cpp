@@ -1,0 +1,33 @@
+#include "driver/clock.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/context.h"
+#include "io/numeric.h"
+#include "io/stop.h"
+
+namespace tarno {
+
+bool first_step_of_day(const RunContext& ctx) {
+    return std::fabs(ctx.MISC.STEP_END_HOUR * SP_1_24 - ctx.MISC.TIME_STEP) < SP_1E_4;
+}
+
+bool last_step_of_day(const RunContext& ctx) { return ctx.MISC.STEP_END_HOUR == 24; }
+
+bool whole_day_step(const RunContext& ctx) { return ctx.MISC.TIME_STEP > SP_0_9; }
+
+void set_month_and_day(RunContext& ctx) {
+    auto& m = ctx.MISC;
+    const int row = m.LEAP_INDEX;
+    for (int month = 1; month <= 12; ++month) {
+        if (m.CUM_DAYS(row, month) < m.DAY_OF_YEAR && m.DAY_OF_YEAR <= m.CUM_DAYS(row, month + 1)) {
+            m.MONTH = month;
+            m.DAY_OF_MONTH = m.DAY_OF_YEAR - m.CUM_DAYS(row, month);
+            return;
+        }
+    }
+    stop(kExitInternal, "day " + std::to_string(m.DAY_OF_YEAR) + " lies outside the calendar year");
+}
+
+}  // namespace tarno

@@ -1,0 +1,19 @@
+// The model clock's shared tests and the calendar date of a day of the year.
+#pragma once
+
+namespace tarno {
+struct RunContext;
+
+// |STEP_END_HOUR x 1/24 - TIME_STEP| below 1.0E-4, with both constants in
+// single precision and the arithmetic in double.
+bool first_step_of_day(const RunContext& ctx);
+// STEP_END_HOUR is 24.
+bool last_step_of_day(const RunContext& ctx);
+// TIME_STEP above the single-precision 0.9.
+bool whole_day_step(const RunContext& ctx);
+
+// Sets MONTH and DAY_OF_MONTH from DAY_OF_YEAR with the calendar row
+// LEAP_INDEX. A day outside the year is a fault of the program.
+void set_month_and_day(RunContext& ctx);
+
+}  // namespace tarno

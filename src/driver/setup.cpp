@@ -1,0 +1,250 @@
+#include "driver/setup.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driver/context.h"
+#include "io/error_box.h"
+#include "io/format.h"
+#include "io/numeric.h"
+#include "io/read.h"
+#include "io/stop.h"
+
+namespace tarno {
+
+namespace {
+
+// Channels of the set-up.
+constexpr int kControlUnit = 7;
+constexpr int kSummaryUnit = 70;
+constexpr int kCatalogueUnit = 14;
+constexpr int kSubstanceUnit = 11;
+constexpr int kScenarioUnit = 3;
+constexpr int kWaterUnit = 4;
+constexpr int kCropSurfaceUnit = 100;
+constexpr int kEchoUnit = 15;
+constexpr int kChemUnit = 21;
+constexpr int kConcUnit = 31;
+constexpr int kPlotUnit = 41;
+constexpr int kCheckUnit = 16;
+
+const io::Layout CONTROL_RUN_RECORD{"(5I3,1X,A7,I2,F10.5,A4,F10.0)"};
+const io::Layout CONTROL_FILE_NAME_RECORD{"(A120)"};
+const io::Layout CONTROL_PLOT_COUNT_RECORD{"(I8,F10.0,I8)"};
+const io::Layout CONTROL_PLOT_SERIES_RECORD{"(4X,A4,4X,A4,F8.0,F8.0,I8)"};
+const io::Layout EDITION_PATCH_FIELD{"(4X,I2)"};
+
+const io::Layout CONSOLE_BANNER{
+    "(/,/,/,15X,'SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT',' WITH',/,/,"
+    "29X,'TARNO 4.01  (VERSION Mar 2012)',/,/,/,/)"};
+const io::Layout SIMULATION_TIME_LINE{
+    "(15X,'SIMULATION TIME: ',I2,' YEARS (',I2,'.',I2,'. -- ',I2,'.',I2,'.)',/,/,/)"};
+const io::Layout PLOT_LIMIT_BOX{
+    "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,' NPLOTS VALUE OF ',I5,"
+    "' IS GREATER THAN 180',/,/,/,1X,110('*'))"};
+const io::Layout INPUT_STATUS_BOX{
+    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,A,/,/,/,1X,110('*'))"};
+const io::Layout EDITION_BANNER{"('*** MIRAXTARNO ',I2,'.',I2,'.',I2,' *** (TARNO ',A,')')"};
+
+// Boxes of the limits that the run control file must keep.
+const io::Layout YEAR_LIMIT_BOX{
+    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,' NUMBER OF YEARS ',I5,"
+    "' IS OUTSIDE 1 TO 100',/,/,/,1X,110('*'))"};
+const io::Layout DATE_LIMIT_BOX{
+    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,1X,A,' DATE (',I5,'.',I5,"
+    "'.) IS NOT A DATE OF THE CALENDAR',/,/,/,1X,110('*'))"};
+const io::Layout PLOT_COMPOUND_BOX{
+    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,' COMPOUND ',I8,"
+    "' OF TIME SERIES ',I3,' IS OUTSIDE 0 TO 9',/,/,/,1X,110('*'))"};
+const io::Layout PF_CURVE_BOX{
+    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,"
+    "'FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
+    "10X,'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT',/,/,/,1X,110('*'))"};
+
+const std::string_view CROP_SURFACE_HEADER =
+    " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
+
+const char* const INPUT_STATUS_MESSAGE[3] = {
+    "", "END OF INPUT FILE FOUND TOO SOON - RECHECK INPUT SEQUENCE",
+    "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE"};
+
+void read_or_stop(RunContext& ctx, int unit, const io::Layout& layout,
+                  std::initializer_list<io::Target> targets) {
+    io::ReadResult r = io::read_fixed(ctx.files, unit, layout, targets);
+    if (!r.ok()) io::stop_on_read_fault(r);
+}
+
+std::string version_banner() { return io::list_directed({VERSION_BANNER_TEXT}); }
+std::string empty_record() { return io::list_directed(std::initializer_list<io::Item>{}); }
+
+// Days in a month in the longest year: a date of the run control file must
+// be a day of the calendar (29 February included).
+bool calendar_date(const RunContext& ctx, int day, int month) {
+    if (month < 1 || month > 12) return false;
+    return day >= 1 && day <= ctx.MISC.CUM_DAYS(2, month + 1) - ctx.MISC.CUM_DAYS(2, month);
+}
+
+}  // namespace
+
+bool harmonised_mode(const RunContext& ctx) { return ctx.MISC.SHELL_MODE_TAG == "Version"; }
+
+double setup_time_step(double field) {
+    // The integer part is taken in double precision, so no value overflows
+    // an integer conversion; NaN fails the comparison and gives 1 day.
+    const double whole = std::trunc(field);
+    if (std::fabs(whole - 24.0) < SP_0_001) return 1.0 / 24.0;
+    return 1.0;
+}
+
+void read_control_file(RunContext& ctx) {
+    auto& misc = ctx.MISC;
+    auto& chr = ctx.CHAR;
+
+    misc.EDITION_MAJOR = 5;
+    ctx.driver.VERSION_TAG = "4.01";
+    ctx.PEST.APPLIED_FLAG = 0;
+    ctx.PEST.APPLIED_THIS_STEP = 0;
+    ctx.console.write(io::format(CONSOLE_BANNER, {}));
+
+    ctx.files.open_read(kControlUnit, "TARNO.INP");
+    double step_field = 0.0;
+    read_or_stop(ctx, kControlUnit, CONTROL_RUN_RECORD,
+                 {misc.NUM_YEARS, misc.START_DAY, misc.START_MONTH, misc.END_DAY, misc.END_MONTH,
+                  misc.SHELL_MODE_TAG, misc.EDITION_MINOR, step_field, chr.SCENARIO_KIND,
+                  ctx.MET.TEMPERATURE_SHIFT});
+    if (chr.SCENARIO_KIND.blank()) chr.SCENARIO_KIND = "GRWT";
+
+    // A number of years outside 1 to 100 would overrun the weather file
+    // table or leave the initialisation without a weather file; a date
+    // outside the calendar would read the day tables out of bounds.
+    if (misc.NUM_YEARS < 1 || misc.NUM_YEARS > MAX_YEARS) {
+        ctx.console.write(io::format(YEAR_LIMIT_BOX, {misc.NUM_YEARS}));
+        stop(kExitErrorBox);
+    }
+    if (!calendar_date(ctx, misc.START_DAY, misc.START_MONTH)) {
+        ctx.console.write(io::format(DATE_LIMIT_BOX, {"START", misc.START_DAY, misc.START_MONTH}));
+        stop(kExitErrorBox);
+    }
+    if (!calendar_date(ctx, misc.END_DAY, misc.END_MONTH)) {
+        ctx.console.write(io::format(DATE_LIMIT_BOX, {"END", misc.END_DAY, misc.END_MONTH}));
+        stop(kExitErrorBox);
+    }
+
+    misc.TIME_STEP = setup_time_step(step_field);
+
+    ctx.console.write(io::format(SIMULATION_TIME_LINE, {misc.NUM_YEARS, misc.START_DAY, misc.START_MONTH,
+                                                        misc.END_DAY, misc.END_MONTH}));
+
+    read_or_stop(ctx, kControlUnit, CONTROL_FILE_NAME_RECORD, {chr.SCENARIO_FILE_NAME});
+    read_or_stop(ctx, kControlUnit, CONTROL_FILE_NAME_RECORD, {chr.SUBSTANCE_FILE_NAME});
+    for (int y = 1; y <= misc.NUM_YEARS; ++y)
+        read_or_stop(ctx, kControlUnit, CONTROL_FILE_NAME_RECORD, {chr.WEATHER_FILE_NAME(y)});
+
+    int series = 0;
+    read_or_stop(ctx, kControlUnit, CONTROL_PLOT_COUNT_RECORD, {series, misc.TILLAGE_DEPTH, misc.NPLOTS_EXTRA});
+    misc.NPLOTS = series + misc.NPLOTS_EXTRA;
+    if (misc.NPLOTS > MAX_PLOTS) {
+        ctx.console.write(io::format(PLOT_LIMIT_BOX, {misc.NPLOTS}));
+        stop(kExitErrorBox);
+    }
+
+    for (int i = 1; i <= misc.NPLOTS; ++i) {
+        read_or_stop(ctx, kControlUnit, CONTROL_PLOT_SERIES_RECORD,
+                     {chr.PLOT_NAME(i), chr.PLOT_MODE(i), chr.PLOT_DEPTH(i), misc.PLOT_CONSTANT(i),
+                      chr.PLOT_COMPOUND(i)});
+        // The compound indexes the compound tables.
+        if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS) {
+            ctx.console.write(io::format(PLOT_COMPOUND_BOX, {chr.PLOT_COMPOUND(i), i}));
+            stop(kExitErrorBox);
+        }
+        if (chr.PLOT_COMPOUND(i) == 0) chr.PLOT_COMPOUND(i) = 1;
+    }
+}
+
+void open_files(RunContext& ctx) {
+    auto& files = ctx.files;
+    auto& misc = ctx.MISC;
+    const bool harmonised = harmonised_mode(ctx);
+
+    // The summary record is appended after the existing records at the end
+    // of the run; opening it here creates the file when it is missing.
+    if (harmonised) files.open_append(kSummaryUnit, io::Files::host_path(SUMMARY_FILE_NAME));
+
+    files.open_read(kCatalogueUnit, "HAUDE.DAT", io::Share::Exclusive);
+    files.open_read(kSubstanceUnit, ctx.CHAR.SUBSTANCE_FILE_NAME.trimmed());
+    files.open_read(kScenarioUnit, ctx.CHAR.SCENARIO_FILE_NAME.trimmed(), io::Share::NoOtherWriter);
+    files.open_replace(kWaterUnit, "WASSER.TRN");
+    files.open_replace(kCropSurfaceUnit, "PLNTPEST.trn");
+    files.write(kCropSurfaceUnit, CROP_SURFACE_HEADER);
+
+    files.write(kWaterUnit, version_banner() + empty_record());
+
+    files.open_replace(kEchoUnit, "ECHO.TRN", io::Share::Exclusive);
+    files.open_replace(kChemUnit, "CHEM.TRN");
+    files.open_replace(kConcUnit, "KONZCHEM.TRN");
+    files.open_replace(kPlotUnit, "PLOT.TRN");
+    ctx.UNITS.CHEM_UNIT = kChemUnit;
+    ctx.UNITS.CONC_UNIT = kConcUnit;
+    ctx.UNITS.PLOT_UNIT = kPlotUnit;
+
+    // Third number of the edition label: columns 5-6 of the scenario file's
+    // first record; an unreadable value gives 0, an empty file ends the run.
+    int patch = 0;
+    io::ReadResult r = io::read_fixed(files, kScenarioUnit, EDITION_PATCH_FIELD, {patch});
+    if (r.status == io::ReadStatus::End) io::stop_on_read_fault(r);
+    misc.EDITION_PATCH = r.ok() ? patch : 0;
+    files.rewind(kScenarioUnit);
+
+    for (int unit : {kChemUnit, kConcUnit, kPlotUnit}) {
+        if (harmonised) {
+            if (unit == kChemUnit)
+                files.open_read(kCheckUnit, io::Files::host_path(CHECK_FILE_NAME), io::Share::Exclusive);
+            files.write(unit, io::format(EDITION_BANNER, {misc.EDITION_MAJOR, misc.EDITION_MINOR,
+                                                          misc.EDITION_PATCH, ctx.driver.VERSION_TAG}));
+        } else {
+            files.write(unit, version_banner());
+        }
+        files.write(unit, empty_record());
+    }
+}
+
+void call_input_and_initialisation(RunContext& ctx) {
+    auto& procs = ctx.driver.procs;
+    procs.READIN(ctx);
+    ctx.CROP.CROP_STAGE = 1;
+    const int status = ctx.MISC.INPUT_ERROR;
+    if (status == 1 || status == 2)
+        ctx.files.write(kEchoUnit, io::format(INPUT_STATUS_BOX, {INPUT_STATUS_MESSAGE[status]}));
+    if (status != 0)
+        stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) +
+                                "); see ECHO.TRN");
+
+    procs.ECHO(ctx);
+    if (ctx.MISC.THETA_FLAG > 0) procs.THCALC(ctx);
+    procs.INITL(ctx);
+}
+
+void set_pf_curve(RunContext& ctx) {
+    auto& h = ctx.HYDR;
+    const double fc = h.FIELD_CAPACITY(1);
+    const double wp = h.WILTING_POINT(1);
+    // Equal values give no finite curve: every later use of it would be
+    // meaningless, so the run stops before the first day.
+    if (fc == wp) {
+        ctx.files.write(kEchoUnit, io::format(PF_CURVE_BOX, {fc}));
+        stop(kExitErrorBox, "field capacity equals wilting point in compartment 1; see ECHO.TRN");
+    }
+    h.PF_CURVE_B = std::log(2.1) / (fc - wp);
+    h.PF_CURVE_A = SP_4_2 * std::exp(wp * h.PF_CURVE_B);
+}
+
+void run_setup(RunContext& ctx) {
+    read_control_file(ctx);
+    open_files(ctx);
+    call_input_and_initialisation(ctx);
+    set_pf_curve(ctx);
+    ctx.driver.START_RECORD_FOUND = 0;
+}
+
+}  // namespace tarno
