@@ -341,9 +341,10 @@ TEST(YearLoop, DateMismatchBox) {
                                 "     SIMULATION DATE " + k.dates + "\n     DO NOT MATCH\n\n\n" + stars();
         EXPECT_EQ(dir.file("ECHO.TRN"), box);
         EXPECT_EQ(rec.plgrow_days.size(), 1u);
-        EXPECT_FALSE(fs::exists(dir.root() / "summary.TRN") && !read_file(dir.root() / "summary.TRN").empty());
+        EXPECT_EQ(read_file(dir.root() / "summary.TRN"), "");
+        // The file ends with the header's records of the series: no closing record.
         const std::string plot = dir.file("PLOT.TRN");
-        EXPECT_EQ(plot.substr(plot.size() - 2), "\n\n");  // the header's last record, no closing record
+        EXPECT_EQ(plot.substr(plot.size() - 24), std::string(11, ' ') + "\n" + std::string(11, ' ') + "\n");
     }
 }
 

@@ -15,6 +15,14 @@ const std::string kVersionBanner = " *** TARNO VERSION 4.01 Mar 2012 ***\n";
 const std::string kEditionBanner = "*** MIRAXTARNO  5. 1. 7 *** (TARNO 4.01  )\n";
 const std::string kEmpty = " \n";
 
+// The console banner and the simulation time line of a run of one year from
+// 2 January to 1 January, as the console shows them (the first character of
+// every record is carriage control).
+const std::string kConsoleStart =
+    "\n\n\n" + std::string(14, ' ') + "SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT WITH\n\n" +
+    std::string(28, ' ') + "TARNO 4.01  (VERSION Mar 2012)\n\n\n\n\n" + std::string(14, ' ') +
+    "SIMULATION TIME:  1 YEARS ( 2. 1. --  1. 1.)\n\n\n";
+
 // A run of one year in which no day is simulated (the end date lies before
 // the start date): the set-up, the year's header and the end of the run.
 Scenario no_day_run(const std::string& tag) {
@@ -109,8 +117,8 @@ TEST(ControlFile, LimitsStopWithABoxOnTheConsole) {
         {[](Scenario& s) { s.series_count = 170; s.extra = 11; }, "  NPLOTS VALUE OF   181 IS GREATER THAN 180"},
         {[](Scenario& s) { s.num_years = 0; }, "NUMBER OF YEARS     0 IS OUTSIDE 1 TO 100"},
         {[](Scenario& s) { s.num_years = 101; }, "NUMBER OF YEARS   101 IS OUTSIDE 1 TO 100"},
-        {[](Scenario& s) { s.start_month = 13; }, "START DATE (    1.   13.) IS NOT A DATE OF THE CALENDAR"},
-        {[](Scenario& s) { s.end_day = 0; }, "END DATE (    0.   12.) IS NOT A DATE OF THE CALENDAR"},
+        {[](Scenario& s) { s.start_month = 13; }, "START DATE (    2.   13.) IS NOT A DATE OF THE CALENDAR"},
+        {[](Scenario& s) { s.end_day = 0; }, "END DATE (    0.    1.) IS NOT A DATE OF THE CALENDAR"},
         {[](Scenario& s) { s.end_day = 31; s.end_month = 4; }, "END DATE (   31.    4.) IS NOT A DATE"},
         {[](Scenario& s) { s.series = {"    ACON    TSER    100.      1.      10"}; },
          "COMPOUND       10 OF TIME SERIES   1 IS OUTSIDE 0 TO 9"},
@@ -135,6 +143,22 @@ TEST(ControlFile, LimitsStopWithABoxOnTheConsole) {
     }
 }
 
+TEST(ControlFile, PlotLimitBoxExactBytes) {
+    ScratchDir dir;
+    Scenario s = no_day_run("Plain");
+    s.series_count = 170;
+    s.extra = 11;
+    s.write(dir);
+    Recorder rec;
+    RunResult r = run_in(dir, &rec);
+    EXPECT_EQ(r.status, kExitErrorBox);
+    EXPECT_EQ(r.err, "");  // the box says it all
+    const std::string stars110(110, '*');
+    EXPECT_EQ(r.console, kConsoleStart + "\n" + stars110 + "\n" + stars110 + "\n\n\n" + std::string(49, ' ') +
+                             "E R R O R\n\n" + std::string(9, ' ') +
+                             " NPLOTS VALUE OF   181 IS GREATER THAN 180\n\n\n" + stars110 + "\n");
+}
+
 TEST(ControlFile, TwentyNinthFebruaryIsADateOfTheCalendar) {
     ScratchDir dir;
     Scenario s = no_day_run("Plain");
@@ -157,9 +181,12 @@ TEST(FileSetUp, BannersAndHeadersInThePlainMode) {
     EXPECT_EQ(dir.file("WASSER.TRN"), kVersionBanner + kEmpty);
     EXPECT_EQ(dir.file("PLNTPEST.trn"),
               " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n");
-    // Banner, the year-1 header with no series, the closing record.
+    // Banner, the year-1 header with no series (its last three records hold
+    // only the leading blanks of their layouts), the closing record.
     EXPECT_EQ(dir.file("PLOT.TRN"), kVersionBanner + kEmpty + pad("Title of the weather", 160) + "\n" +
-                                        "     1     0     0\n\n\n\n" + kEmpty);
+                                        "     1     0     0\n" + std::string(12, ' ') + "\n" +
+                                        std::string(11, ' ') + "\n" + std::string(11, ' ') + "\n" + kEmpty);
+    EXPECT_EQ(r.console.substr(0, kConsoleStart.size()), kConsoleStart);
     EXPECT_EQ(dir.file("ECHO.TRN"), "");
     EXPECT_FALSE(fs::exists(dir.root() / "summary.TRN"));
     EXPECT_EQ(r.ctx->UNITS.PLOT_UNIT, 41);
