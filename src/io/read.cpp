@@ -266,8 +266,11 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                         *t.i = v;
                     } else if (t.kind == Target::Kind::Real) {
                         if (n.op == Node::Op::I) mismatch(layout, k);
+                        // A sign alone reads as 0, as a field of blanks does.
                         double v = 0.0;
-                        if (!num.empty() && !parse_real(num, n.d, v)) return bad(src, k + 1, field);
+                        bool sign_only = num == "+" || num == "-";
+                        if (!num.empty() && !sign_only && !parse_real(num, n.d, v))
+                            return bad(src, k + 1, field);
                         *t.d = v;
                     } else {
                         mismatch(layout, k);

@@ -79,14 +79,30 @@ TEST(ReadFixed, NumericFields) {
     for (auto [text, want] : std::vector<std::pair<std::string, double>>{
              {"  1.5E-3", 1.5e-3}, {"    15e1", 1.5}, {"   1.5+2", 150.0}, {"-0.1d0", -0.1}, {"  -", 0.0}}) {
         std::vector<std::string> one{text};
+        e = -7.0;
         auto res = read_fixed(one, e10, {e});
-        if (text == "  -") {
-            EXPECT_EQ(res.status, ReadStatus::Bad);
-            continue;
-        }
         ASSERT_TRUE(res.ok()) << text;
         EXPECT_EQ(e, want) << text;
     }
+}
+
+TEST(ReadFixed, UnreadableFields) {
+    const Layout f{"(F6.2)"};
+    const Layout i{"(I12)"};
+    double x = -7.0;
+    int n = -7;
+    for (const char* text : {"1.5e", "nan", "1..5", "1,5", "1.5x"}) {
+        std::vector<std::string> one{text};
+        auto r = read_fixed(one, f, {x});
+        EXPECT_EQ(r.status, ReadStatus::Bad) << text;
+        EXPECT_EQ(r.item, 1);
+    }
+    for (const char* text : {"  - ", "1.0", "x", "9999999999"}) {
+        std::vector<std::string> one{text};
+        EXPECT_EQ(read_fixed(one, i, {n}).status, ReadStatus::Bad) << text;
+    }
+    EXPECT_EQ(x, -7.0);
+    EXPECT_EQ(n, -7);
 }
 
 TEST(ReadFixed, TextFieldsAndPositions) {
@@ -216,7 +232,9 @@ TEST_F(ReadFiles, FreeFormat) {
         {"1 2.5 abc 4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
         {"1,2.5,abc,4 extra ignored\nnext\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
         {"1\n\n2.5\tabc\n4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 4},
-        {"2*7 'ab c' 3\n", ReadStatus::Ok, 7, 7.0, "ab c", 3, 1},
+        {"1 2.5 'ab c' 1*3\n", ReadStatus::Ok, 1, 2.5, "ab c", 3, 1},
+        // A comma opening a record after a value is that value's separator.
+        {"1\n,2 x 3\n", ReadStatus::Ok, 1, 2.0, "x", 3, 2},
         {"1,,x,\n", ReadStatus::End, 1, -1.0, "x", -1, 1},
         {",2,,5\n", ReadStatus::Ok, -1, 2.0, "----", 5, 1},
         {"3*,9\n", ReadStatus::Ok, -1, -1.0, "----", 9, 1},
@@ -246,6 +264,18 @@ TEST_F(ReadFiles, FreeFormat) {
         EXPECT_EQ(files.record_number(3), c.record_after) << c.text;
         files.close(3);
     }
+}
+
+TEST_F(ReadFiles, FreeRepeatCounts) {
+    open("3*1.5 2\n2*\n4 5\n");
+    double a[4] = {-1, -1, -1, -1}, b[3] = {-1, -1, -1};
+    EXPECT_TRUE(read_free(files, 3, {a[0], a[1], a[2], a[3]}).ok());
+    EXPECT_EQ(a[2], 1.5);
+    EXPECT_EQ(a[3], 2.0);
+    // Two nulls at the end of a record, then the value of the next one.
+    EXPECT_TRUE(read_free(files, 3, {b[0], b[1], b[2]}).ok());
+    EXPECT_EQ(b[1], -1.0);
+    EXPECT_EQ(b[2], 4.0);
 }
 
 TEST_F(ReadFiles, FreeReadsAndRecordPositions) {
