@@ -91,6 +91,11 @@ io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
 [[noreturn]] void limit_stop(RunContext& ctx, const io::Layout& layout,
                              std::initializer_list<io::Item> items);
 
+// Stops with the limit box when NUM_KD_HORIZONS exceeds the horizon arrays
+// (402). The substance reader calls it right after reading the count, before
+// any horizon-wise sorption record; the soil part calls it again.
+void check_kd_horizon_count(RunContext& ctx);
+
 // Writes `records` (each ending in '\n') to the echo file and stops the run
 // like a limit box (used for stops that write a single line, not a box).
 [[noreturn]] void echo_stop(RunContext& ctx, std::string_view records);

@@ -15,6 +15,17 @@ void read_scenario_general(RunContext& ctx);
 // output options, runoff, latitude, and the values derived from them.
 void read_scenario_soil(RunContext& ctx);
 
+// Curve numbers of antecedent moisture classes I and III of crop-table row
+// `row` from its class II numbers.
+void class_curve_numbers(RunContext& ctx, int row);
+// The dispersion input flag: the value read truncated, 0 unless it is within
+// 1.0E-4 of its truncated value.
+int dispersion_flag(double flag);
+// Stops with the compartment limit box when ncom2 + 1 exceeds 402.
+void check_compartment_count(RunContext& ctx, long ncom2);
+// KD and FREUNDLICH_EXP of compound c in horizon h from its Koc value(s).
+void koc_sorption(RunContext& ctx, int c, int h);
+
 // Mean day length of each month at LATITUDE into DAYLIGHT_HOURS.
 void SONNE(RunContext& ctx);
 

@@ -1,0 +1,102 @@
+#include "input/frame.h"
+
+#include <vector>
+
+#include "driver/context.h"
+#include "io/error_box.h"
+#include "io/stop.h"
+
+namespace tarno::input {
+
+void end_input(int status) { throw InputStatusEnd{status}; }
+
+const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule) {
+    if (r.status == io::ReadStatus::Ok) return r;
+    const bool bad = r.status == io::ReadStatus::Bad;
+    switch (bad ? rule.bad : rule.end) {
+    case Fault::Status:
+        end_input(bad ? kInputUnreadable : kInputEarlyEnd);
+    case Fault::Message:
+        io::stop_on_read_fault(r);
+    case Fault::Tolerate:
+        break;
+    }
+    return r;
+}
+
+io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets,
+                         FaultRule rule) {
+    io::ReadResult r = io::read_free(ctx.files, unit, targets);
+    judge(r, rule);
+    return r;
+}
+
+io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Target> targets,
+                         FaultRule rule) {
+    return read_free(ctx, unit, std::span<const io::Target>(targets.begin(), targets.size()), rule);
+}
+
+io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
+                          std::span<const io::Target> targets, FaultRule rule) {
+    io::ReadResult r = io::read_fixed(ctx.files, unit, layout, targets);
+    judge(r, rule);
+    return r;
+}
+
+io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
+                          std::initializer_list<io::Target> targets, FaultRule rule) {
+    return read_fixed(ctx, unit, layout,
+                      std::span<const io::Target>(targets.begin(), targets.size()), rule);
+}
+
+io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule) {
+    return read_free(ctx, unit, std::span<const io::Target>{}, rule);
+}
+
+namespace {
+const io::Layout KD_LIMIT_LINE{
+    "(10X,' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+}  // namespace
+
+void check_kd_horizon_count(RunContext& ctx) {
+    if (ctx.PEST.NUM_KD_HORIZONS > NCMPTS) {
+        limit_stop(ctx, KD_LIMIT_LINE, {ctx.PEST.NUM_KD_HORIZONS, NCMPTS});
+    }
+}
+
+void echo_stop(RunContext& ctx, std::string_view records) {
+    ctx.files.write(kEchoUnit, records);
+    stop(kExitErrorBox);
+}
+
+void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
+    echo_stop(ctx, io::error_box(lines, 2, 10));
+}
+
+void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {
+    // The layout carries its own indent; each of its records is one line.
+    const std::string text = io::format(layout, items);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    echo_stop(ctx, io::error_box(lines, 2, 0));
+}
+
+}  // namespace tarno::input
+
+namespace tarno {
+
+int IWERT(std::string_view code) {
+    std::size_t n = code.size();
+    while (n > 0 && code[n - 1] == ' ') --n;
+    int value = -1;
+    if (n == 1 && code[0] >= '0' && code[0] <= '5') value = code[0] - '0';
+    return value;
+}
+
+}  // namespace tarno

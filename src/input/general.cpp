@@ -1,0 +1,150 @@
+// The general part of the scenario file: evapotranspiration settings, input
+// version, erosion, crop table with its curve numbers, and crop rotation.
+#include <array>
+#include <vector>
+
+#include "driver/context.h"
+#include "input/frame.h"
+#include "input/scenario.h"
+#include "io/numeric.h"
+
+namespace tarno {
+
+namespace {
+
+using input::kScenarioUnit;
+
+const io::Layout NDC_LIMIT_LINE{"(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
+const io::Layout NCPDS_LIMIT_LINE{
+    "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
+const io::Layout ROTATION_MONTH_LINE{
+    "(10X,' MONTH ',I5,' OF THE ',A,' DATE OF CROP PERIOD ',I5,' IS NOT A MONTH 1 TO 13')"};
+// The three F10.2 fields at the end of a rotation record are never read.
+const io::Layout ROTATION_LAYOUT{"(2X,3I2,2X,3I2,2X,3I2,I8,2X,3I2,2X,3I2)"};
+
+// Factors turning a class II curve number into classes I and III, by band.
+const std::array<float, 11> CN_CLASS1 = {0.0f,  0.4f,  0.45f, 0.5f,  0.55f, 0.62f,
+                                         0.67f, 0.73f, 0.79f, 0.87f, 1.0f};
+const std::array<float, 11> CN_CLASS3 = {0.0f, 2.22f, 1.85f, 1.67f, 1.5f, 1.4f,
+                                         1.3f, 1.21f, 1.14f, 1.07f, 1.0f};
+
+bool is_new_file(const Text<15>& v) {
+    return v == "TARNO400" || v == "TARNO401" || v == "TARNO400TILLAGE";
+}
+
+void read_crop_record(RunContext& ctx, int i, int values) {
+    auto& C = ctx.CROP;
+    auto& H = ctx.HYDR;
+    const io::Target all[21] = {
+        C.CROP_CATALOG_NO(i),        C.CROP_MAX_INTERCEPTION(i),  C.CROP_MAX_ROOT_DEPTH(i),
+        C.CROP_MAX_COVER(i),         H.SURFACE_COND_AFTER_HARVEST(i), H.CURVE_NUMBER(i, 1, 2),
+        H.CURVE_NUMBER(i, 2, 2),     H.CURVE_NUMBER(i, 3, 2),     H.USLE_C(i, 1),
+        H.USLE_C(i, 2),              H.USLE_C(i, 3),              C.CROP_MAX_WEIGHT(i),
+        C.REL_PENETRATION_POOR(i),   C.REL_PHOTODEG_POOR(i),      C.REL_VOLATILISATION_POOR(i),
+        C.REL_WASHOFF_POOR(i),       C.IRRIGATION_FLAG(i),        C.PERENNIAL_FLAG(i),
+        C.TILLAGE_FLAG(i),           ctx.MET.PAN_COEFF(i, 1),     ctx.MET.PAN_COEFF(i, 2)};
+    input::read_free(ctx, kScenarioUnit, std::span<const io::Target>(all, values),
+                     input::kStatusOrMessageAtEnd);
+}
+
+}  // namespace
+
+void class_curve_numbers(RunContext& ctx, int i) {
+    auto& CN = ctx.HYDR.CURVE_NUMBER;
+    const double tenth = sp(0.1);
+    for (int k = 1; k <= 3; ++k) {
+        const int cn = CN(i, k, 2);
+        if (cn <= 10 || cn > 100) continue;  // in no band: classes I and III stay
+        int j = 1;
+        while (!(cn <= 10 * (j + 1))) ++j;
+        const double f = (cn - 10 * j) * tenth;
+        const double t1 = static_cast<double>(CN_CLASS1[j]) +
+                          (static_cast<double>(CN_CLASS1[j + 1]) - CN_CLASS1[j]) * f;
+        const double t3 = static_cast<double>(CN_CLASS3[j]) +
+                          (static_cast<double>(CN_CLASS3[j + 1]) - CN_CLASS3[j]) * f;
+        CN(i, k, 1) = trunc_int(cn * t1, "CURVE_NUMBER");
+        CN(i, k, 3) = trunc_int(cn * t3, "CURVE_NUMBER");
+    }
+}
+
+void read_scenario_general(RunContext& ctx) {
+    auto& C = ctx.CROP;
+    auto& H = ctx.HYDR;
+    auto& MET = ctx.MET;
+    auto& MISC = ctx.MISC;
+
+    input::read_free(ctx, kScenarioUnit,
+                     {MET.PAN_COEFF(0, 0), MET.SNOW_MELT_COEFF, MET.ET_METHOD_FLAG, C.ET_DEPTH,
+                      C.INITIAL_CROP_NUMBER, H.SURFACE_CONDITION, MET.PAN_COEFF(0, 1),
+                      MET.PAN_COEFF(0, 2), MISC.INPUT_VERSION});
+
+    // Input version: a new file has its own erosion flag record; in an older
+    // file the version field holds the erosion flag.
+    const Text<15>& version = MISC.INPUT_VERSION;
+    const bool new_file = is_new_file(version);
+    if (new_file) {
+        input::read_free(ctx, kScenarioUnit, {H.EROSION_FLAG});
+    } else if (version == "0") {
+        H.EROSION_FLAG = 0;
+    } else if (version == "1") {
+        H.EROSION_FLAG = 1;
+    }
+    if (H.EROSION_FLAG == 1) {
+        input::read_free(ctx, kScenarioUnit,
+                         {H.USLE_K, H.USLE_LS, H.USLE_P, H.FIELD_AREA, MET.STORM_DURATION});
+    }
+
+    // Crop table.
+    input::read_free(ctx, kScenarioUnit, {C.NDC});
+    if (C.NDC > NC) input::limit_stop(ctx, NDC_LIMIT_LINE, {C.NDC, NC});
+    const int values = (version == "TARNO400TILLAGE" || version == "TARNO401") ? 21
+                       : version == "TARNO400"                                  ? 18
+                                                                                : 12;
+    const double rel_default = sp(0.2);
+    for (int i = 1; i <= C.NDC; ++i) {
+        read_crop_record(ctx, i, values);
+        if (values == 18) C.TILLAGE_FLAG(i) = 0;
+        if (values == 12) {
+            C.REL_PENETRATION_POOR(i) = rel_default;
+            C.REL_PHOTODEG_POOR(i) = rel_default;
+            C.REL_VOLATILISATION_POOR(i) = rel_default;
+            C.REL_WASHOFF_POOR(i) = rel_default;
+            C.IRRIGATION_FLAG(i) = 0;
+            C.PERENNIAL_FLAG(i) = 0;
+        }
+        for (int s = 0; s <= 2; ++s) {
+            if (!(MET.PAN_COEFF(i, s) > 0.0)) MET.PAN_COEFF(i, s) = MET.PAN_COEFF(0, s);
+        }
+        class_curve_numbers(ctx, i);
+    }
+    if (C.NDC != 0 && C.INITIAL_CROP_NUMBER == 0) C.INITIAL_CROP_NUMBER = C.CROP_CATALOG_NO(1);
+
+    // Crop rotation.
+    input::read_free(ctx, kScenarioUnit, {C.NCPDS});
+    if (C.NCPDS > NC) input::limit_stop(ctx, NCPDS_LIMIT_LINE, {C.NCPDS, NC});
+    const bool tillage_dates = version == "TARNO400TILLAGE";
+    for (int i = 1; i <= C.NCPDS; ++i) {
+        int em_d = 0, em_m = 0, ma_d = 0, ma_m = 0, ha_d = 0, ha_m = 0;
+        int se_d = 0, se_m = 0, ti_d = 0, ti_m = 0;
+        input::read_fixed(ctx, kScenarioUnit, ROTATION_LAYOUT,
+                          {em_d, em_m, C.EMERGENCE_YEAR(i), ma_d, ma_m, C.MATURATION_YEAR(i),
+                           ha_d, ha_m, C.HARVEST_YEAR(i), C.PERIOD_CROP(i), se_d, se_m,
+                           C.SENESCENCE_YEAR(i), ti_d, ti_m, C.TILLAGE_YEAR(i)});
+        MISC.LEAP_INDEX = 1;
+        // A month outside the day table cannot be converted: stop naming the
+        // period and the date rather than read outside the table.
+        auto day_of_year = [&](int day, int month, const char* event) {
+            if (month < 1 || month > 13) {
+                input::limit_stop(ctx, ROTATION_MONTH_LINE, {month, event, i});
+            }
+            return day + MISC.CUM_DAYS(MISC.LEAP_INDEX, month);
+        };
+        C.EMERGENCE_DAY(i) = day_of_year(em_d, em_m, "EMERGENCE");
+        C.MATURATION_DAY(i) = day_of_year(ma_d, ma_m, "MATURATION");
+        C.HARVEST_DAY(i) = day_of_year(ha_d, ha_m, "HARVEST");
+        C.SENESCENCE_DAY(i) = day_of_year(se_d, se_m, "SENESCENCE");
+        C.TILLAGE_DAY(i) = tillage_dates ? day_of_year(ti_d, ti_m, "TILLAGE") : C.EMERGENCE_DAY(i);
+    }
+}
+
+}  // namespace tarno

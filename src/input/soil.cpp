@@ -1,0 +1,247 @@
+// The soil part of the scenario file: soil core, horizons with the sorption
+// and transformation values derived per horizon, the horizon-wise grid, the
+// initial levels, the report requests, runoff, DOC, macropores and latitude.
+#include <cmath>
+#include <vector>
+
+#include "driver/context.h"
+#include "input/frame.h"
+#include "input/scenario.h"
+#include "io/numeric.h"
+
+namespace tarno {
+
+namespace {
+
+using input::kScenarioUnit;
+
+const io::Layout NCOM2_LIMIT_LINE{
+    "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+const io::Layout NHORIZ_LIMIT_LINE{
+    "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+const io::Layout KD_COUNT_LINE{
+    "(10X,' NHORIZ VALUE OF ',I5,' IS DIFFERENT ','FROM NUMBER OF KD-VALUES OF ',I5)"};
+const io::Layout KOC_CHECK_LINE{"(2A)"};
+const io::Layout HORIZON_COUNT_LAYOUT{"(I2,10X,I4)"};
+const io::Layout INITIAL_LEVEL_LAYOUT{"(8F8.0)"};
+const io::Layout OUTPUT_OPTIONS_LAYOUT{"(3(4X,A4,4X,A4,I8))"};
+
+const double SP_1E_5 = sp(1.0e-5);
+
+// A marker value (pH -99, pKa 20) counts when the value lies this close to it.
+bool is_marker(double x, double marker) { return std::abs(x - marker) < SP_1E_5; }
+
+// Fraction of the neutral species at pH x.
+double neutral_fraction(double x, double pka) {
+    const double h = std::pow(10.0, -x);
+    return h / (std::pow(10.0, -pka) + h);
+}
+
+[[noreturn]] void koc_check_stop(RunContext& ctx) {
+    input::echo_stop(ctx, io::format(KOC_CHECK_LINE, {"Combination of pKa and pH  dependent KOC-",
+                                                      "values not reasonable. Please check!"}));
+}
+
+}  // namespace
+
+int dispersion_flag(double flag) {
+    const float f = static_cast<float>(flag);
+    if (!(std::abs(f) < 2.0e9f)) return 0;  // no flag value at all
+    const int t = static_cast<int>(f);
+    return (f - static_cast<float>(t) > static_cast<float>(1.0e-4)) ? 0 : t;
+}
+
+void check_compartment_count(RunContext& ctx, long ncom2) {
+    if (ncom2 + 1 > NCMPTS) {
+        input::limit_stop(ctx, NCOM2_LIMIT_LINE, {static_cast<long long>(ncom2) + 1, NCMPTS});
+    }
+}
+
+void koc_sorption(RunContext& ctx, int c, int h) {
+    auto& P = ctx.PEST;
+    const double oc = P.ORGANIC_CARBON(h);
+    P.FREUNDLICH_EXP(c, h) = ctx.input.SORPTION_FREUNDLICH_EXP(c);
+    const double pka = P.PKA(c);
+    if (is_marker(ctx.HYDR.HORIZON_PH(1), -99.0) || is_marker(P.PH_REF(c), -99.0) ||
+        is_marker(pka, 20.0)) {
+        P.KD(c, h) = oc * P.KOC_REF(c) * 0.01;
+        return;
+    }
+    const double ph = ctx.HYDR.HORIZON_PH(h);
+    const double fh = is_marker(ph, -99.0) ? 1.0 : neutral_fraction(ph, pka);
+    if (is_marker(P.PH_REF2(c), -99.0)) {
+        const double fr = neutral_fraction(P.PH_REF(c), pka);
+        P.KOC_NEUTRAL(c) = P.KOC_REF(c) / (fr + (1.0 - fr) * SP_0_001);
+        P.KOC_ANION(c) = SP_0_001 * P.KOC_NEUTRAL(c);
+        P.KD(c, h) = oc * P.KOC_REF(c) * 0.01 * (fh + (1.0 - fh) * 0.001) / (fr + (1.0 - fr) * 0.001);
+        return;
+    }
+    const double f1 = sp(neutral_fraction(P.PH_REF(c), pka));
+    const double f2 = sp(neutral_fraction(P.PH_REF2(c), pka));
+    // Equal neutral fractions (or none at the first pH) leave the two Koc
+    // values without a solution.
+    if (f1 == f2 || f1 == 0.0) koc_check_stop(ctx);
+    P.KOC_ANION(c) = (P.KOC_REF(c) * f2 - P.KOC_REF2(c) * f1) / (f2 - f1);
+    P.KOC_NEUTRAL(c) = (P.KOC_REF(c) - P.KOC_ANION(c) * (1.0 - f1)) / f1;
+    P.KOC_HORIZON(h) = P.KOC_NEUTRAL(c) * fh + (1.0 - fh) * P.KOC_ANION(c);
+    P.KD(c, h) = oc * P.KOC_HORIZON(h) * 0.01;
+    if (P.KOC_ANION(c) < 0.0 || P.KOC_NEUTRAL(c) < 0.0) koc_check_stop(ctx);
+}
+
+void SONNE(RunContext& ctx) {
+    static constexpr float LAT[9] = {0.0f, 16.44f, 30.48f, 41.24f, 49.03f,
+                                     54.31f, 58.27f, 63.23f, 66.5f};
+    static constexpr float HOURS[9] = {0, 1, 2, 3, 4, 5, 6, 8, 12};
+    static constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const double latitude = ctx.HYDR.LATITUDE;
+    float l = static_cast<float>(std::abs(latitude));
+    if (!(l <= 66.5f)) l = 66.5f;
+    int i = 1;
+    while (LAT[i] < l) ++i;
+    const float a = HOURS[i - 1] + (HOURS[i] - HOURS[i - 1]) * (l - LAT[i - 1]) / (LAT[i] - LAT[i - 1]);
+    const double s = latitude >= 0.0 ? 1.0 : -1.0;
+    const double pi = static_cast<double>(3.14159265358979f);
+    int d = 0;
+    for (int m = 1; m <= 12; ++m) {
+        double sum = 0.0;
+        for (int k = 0; k < MONTH_DAYS[m - 1]; ++k) {
+            ++d;
+            sum += 12.0 + s * a * std::sin((2 * d - 160) * pi * (1.0 / 365.0));
+        }
+        ctx.MET.DAYLIGHT_HOURS(m) = sum / MONTH_DAYS[m - 1];
+    }
+}
+
+void read_scenario_soil(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    auto& H = ctx.HYDR;
+    auto& MISC = ctx.MISC;
+    auto& C = ctx.CROP;
+
+    // Soil core.
+    double dispersion = 0.0;
+    input::read_free(ctx, kScenarioUnit,
+                     {H.CORE_DEPTH, dispersion, H.NCOM2, MISC.BULK_DENSITY_FLAG, MISC.THETA_FLAG,
+                      H.SOIL_HYDRAULICS_MODULE});
+    MISC.DPFLAG = dispersion_flag(dispersion);
+    check_compartment_count(ctx, H.NCOM2);
+    for (int i = 1; i <= C.NDC; ++i) {
+        if (C.CROP_MAX_ROOT_DEPTH(i) > H.CORE_DEPTH) C.CROP_MAX_ROOT_DEPTH(i) = H.CORE_DEPTH;
+    }
+
+    // Horizons.
+    input::read_fixed(ctx, kScenarioUnit, HORIZON_COUNT_LAYOUT,
+                      {MISC.NHORIZ, P.HORIZON_COMPARTMENTS_FLAG});
+    if (MISC.NHORIZ > NCMPTS) input::limit_stop(ctx, NHORIZ_LIMIT_LINE, {MISC.NHORIZ, NCMPTS});
+    input::check_kd_horizon_count(ctx);
+    if (P.NUM_KD_HORIZONS != 0 && P.NUM_KD_HORIZONS != MISC.NHORIZ) {
+        input::limit_stop(ctx, KD_COUNT_LINE, {MISC.NHORIZ, P.NUM_KD_HORIZONS});
+    }
+    for (int h = 1; h <= MISC.NHORIZ; ++h) {
+        input::read_free(ctx, kScenarioUnit,
+                         {MISC.HORIZON_NUMBER(h), MISC.HORIZON_THICKNESS(h), H.BULK_DENSITY(h),
+                          P.DISPERSION_COEFF(h), H.SOIL_WATER_CONTENT_OLD(h),
+                          H.DRAINAGE_PARAMETER(h)});
+        if (MISC.THETA_FLAG == 0) {
+            input::read_free(ctx, kScenarioUnit,
+                             {H.FIELD_CAPACITY(h), H.WILTING_POINT(h), P.ORGANIC_CARBON(h),
+                              H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+        } else if (MISC.THETA_FLAG > 0) {
+            input::read_free(ctx, kScenarioUnit,
+                             {H.SAND_PERCENT(h), H.CLAY_PERCENT(h), P.ORGANIC_CARBON(h),
+                              H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+        }
+        if (MISC.DPFLAG > 0) H.DISPERSION_LENGTH(h) = P.DISPERSION_COEFF(h);
+        for (int c = 1; c <= NCOMPOUNDS; ++c) {
+            if (P.NUM_KD_HORIZONS == 0) {
+                const int pathways = c == 1 ? 5 : 4;
+                for (int p = 1; p <= pathways; ++p) {
+                    P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p) * P.BIODEG_FACTOR(h);
+                }
+            }
+            if (MISC.KD_FLAG(c) == 1) koc_sorption(ctx, c, h);
+        }
+    }
+
+    // Transformation option 1 of some compound: the rates are set again for
+    // every horizon and compound by each compound's option.
+    if (P.TRANSF_OPTION(0) != 0) {
+        for (int h = 1; h <= MISC.NHORIZ; ++h) {
+            for (int c = 1; c <= NCOMPOUNDS; ++c) {
+                const int option = P.TRANSF_OPTION(c);
+                if (option == 1) {
+                    for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
+                } else if (option == 0) {
+                    const int pathways = c == 1 ? 5 : 4;
+                    for (int p = 1; p <= pathways; ++p) {
+                        P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p) * P.BIODEG_FACTOR(h);
+                    }
+                }
+            }
+        }
+    }
+
+    // Horizon-wise grid: 5, 2.5 or 1 cm compartments by the horizon's
+    // biodegradation factor.
+    if (P.HORIZON_COMPARTMENTS_FLAG == 1) {
+        const double f03 = sp(0.3);
+        const double f05 = sp(0.5);
+        double n = 1.0;
+        for (int h = 1; h <= MISC.NHORIZ; ++h) {
+            double dz = 5.0;
+            if (P.BIODEG_FACTOR(h) > f03) dz = 2.5;
+            if (P.BIODEG_FACTOR(h) > f05) dz = 1.0;
+            n = std::trunc(n + MISC.HORIZON_THICKNESS(h) * (1.0 / dz));
+        }
+        // The derived count must fit the per-compartment arrays as the read
+        // one does.
+        if (!(n + 1.0 <= NCMPTS)) {
+            check_compartment_count(ctx, std::isnan(n) || n > 99998.0 ? 99998L : static_cast<long>(n));
+        }
+        H.NCOM2 = trunc_int(n, "NCOM2");
+    }
+
+    // Initial levels.
+    input::read_free(ctx, kScenarioUnit, {MISC.INITIAL_LEVEL_FLAG});
+    for (int c = 1; c <= NCOMPOUNDS; ++c) {
+        for (int k = 1; k <= H.NCOM2 + 1; ++k) P.CONC_TOTAL_PER_WATER(c, k) = 0.0;
+    }
+    if (MISC.INITIAL_LEVEL_FLAG == 1) {
+        std::vector<io::Target> levels;
+        for (int k = 1; k <= H.NCOM2; ++k) levels.emplace_back(P.CONC_TOTAL_PER_WATER(1, k));
+        input::read_fixed(ctx, kScenarioUnit, INITIAL_LEVEL_LAYOUT, levels);
+    }
+
+    // Report requests.
+    auto& CH = ctx.CHAR;
+    input::read_fixed(ctx, kScenarioUnit, OUTPUT_OPTIONS_LAYOUT,
+                      {CH.OUTPUT_NAME(1), CH.OUTPUT_TIME_STEP(1), MISC.OUTPUT_LAYER_FREQ_1,
+                       CH.OUTPUT_NAME(2), CH.OUTPUT_TIME_STEP(2), MISC.OUTPUT_LAYER_FREQ_2,
+                       CH.OUTPUT_NAME(3), CH.OUTPUT_TIME_STEP(3), MISC.OUTPUT_LAYER_FREQ_3});
+
+    // Runoff, DOC and macropores; an older file ends inside this record after
+    // runoff flag, infiltration depth and latitude.
+    double doc_switch = 0.0;
+    const io::ReadResult runoff = input::read_free(
+        ctx, kScenarioUnit,
+        {H.RUNOFF_FLAG, H.RUNOFF_INFILTRATION_DEPTH, P.DOC_SOIL_WATER, doc_switch, H.MACROPORE_DEPTH,
+         H.MACROPORE_THRESHOLD, H.MACROPORE_FRACTION},
+        input::kMessageOrTolerateEnd);
+    doc_switch = sp(doc_switch);
+    if (runoff.status == io::ReadStatus::End) {
+        H.LATITUDE = P.DOC_SOIL_WATER;
+        H.MACROPORE_FRACTION = 0.0;
+        H.MACROPORE_THRESHOLD = 1.0;
+        doc_switch = 0.0;
+        P.DOC_SOIL_WATER = 0.0;
+    } else {
+        input::read_free(ctx, kScenarioUnit, {H.LATITUDE}, input::kMessage);
+    }
+    if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
+    P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;
+    for (int c = 1; c <= NCOMPOUNDS; ++c) P.DOC_FACTOR(c) = 1.0 + P.DOC_EQ_CONST(c) * P.DOC_SOIL_WATER;
+    SONNE(ctx);
+    if (H.EROSION_FLAG == 1) H.RUNOFF_FLAG = 1;
+}
+
+}  // namespace tarno
