@@ -7,19 +7,21 @@
 
 namespace tarno {
 
-void READIN(RunContext& ctx) {
+void read_input(RunContext& ctx, void (*substance)(RunContext&)) {
     try {
         read_scenario_title(ctx);
         read_crop_catalogue(ctx);
         read_scenario_general(ctx);
         // The scenario file stays positioned after the crop rotation while
         // the substance file is read.
-        read_substance(ctx);
+        substance(ctx);
         read_scenario_soil(ctx);
         ctx.MISC.INPUT_ERROR = input::kInputComplete;
     } catch (const input::InputStatusEnd& e) {
         ctx.MISC.INPUT_ERROR = e.status;
     }
 }
+
+void READIN(RunContext& ctx) { read_input(ctx, read_substance); }
 
 }  // namespace tarno

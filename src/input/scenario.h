@@ -4,6 +4,11 @@
 namespace tarno {
 struct RunContext;
 
+// READIN with the substance reader given: reads the scenario title, the crop
+// catalogue, the general part, the substance file (through `substance`) and
+// the soil part; leaves INPUT_ERROR at 0, 1 or 2.
+void read_input(RunContext& ctx, void (*substance)(RunContext&));
+
 // The scenario title record.
 void read_scenario_title(RunContext& ctx);
 // The crop catalogue HAUDE.DAT (channel 14), closed after reading.
