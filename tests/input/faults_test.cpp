@@ -97,7 +97,7 @@ TEST(InputFaults, CatalogueCounts) {
     for (int r = 0; r < 51; ++r) {
         char name[16];
         std::snprintf(name, sizeof name, "CROP %-10d", r);
-        lines += std::string(name) + std::string(12, ' ') + "  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.30\n";
+        lines += std::string(name) + "  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.20  0.30\n";
     }
     Reader fifty;
     fifty.scenario("v400.scn");
