@@ -4,10 +4,6 @@
 
 namespace tarno {
 
-void ECHO(RunContext&) {}
-
-void OUTHYD(RunContext&, double&) {}
-
 void OUTPST(RunContext&, Arr<double, 1, 9>&) {}
 
 void MASBAL(RunContext&) {}
