@@ -287,8 +287,7 @@ TEST(WaterReport, IndicesOutsideTheColumn) {
     deep.ctx->MISC.EVAL_DEPTH_COMPARTMENT = 403;
     deep.ctx->CHAR.OUTPUT_TIME_STEP(1) = " DAY";
     deep.step(100, 4, 10, 1.0, 24);
-    deep.ctx->MISC.MONTH = 13;
-    deep.step(101, 4, 11, 1.0, 24);
+    deep.step(101, 13, 11, 1.0, 24);
     const std::string deep_text = deep.text();
     EXPECT_TRUE(has_line(deep_text, " * DATE:     11     ,  7    *"));
     EXPECT_TRUE(has_line(deep_text, " RECHARGE BELOW ROOT ZONE               0.000    "));
