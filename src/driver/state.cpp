@@ -1,5 +1,8 @@
 #include "driver/state.h"
 
+#include <memory>
+#include <type_traits>
+
 namespace tarno {
 
 const char* const PRODUCT_CODE[10] = {"", "PC", "A1", "B1", "C1", "D1", "A2", "B2", "C2", "D2"};
@@ -103,15 +106,19 @@ void init_calendar(MiscRecord& r) {
 
 void init_state(PestRecord& pest, HydrRecord& hydr, CropRecord& crop, MetRecord& met, MiscRecord& misc,
                 CharRecord& chr, AccumRecord& accum, VarRecord& var, UnitsRecord& units) {
-    pest = PestRecord{};
-    hydr = HydrRecord{};
-    crop = CropRecord{};
-    met = MetRecord{};
-    misc = MiscRecord{};
-    chr = CharRecord{};
-    accum = AccumRecord{};
-    var = VarRecord{};
-    units = UnitsRecord{};
+    static_assert(std::is_trivially_destructible_v<PestRecord> && std::is_trivially_destructible_v<AccumRecord> &&
+                  std::is_trivially_destructible_v<CharRecord>);
+    // Reset in place: a temporary of the larger records would put megabytes
+    // on the stack.
+    std::construct_at(&pest);
+    std::construct_at(&hydr);
+    std::construct_at(&crop);
+    std::construct_at(&met);
+    std::construct_at(&misc);
+    std::construct_at(&chr);
+    std::construct_at(&accum);
+    std::construct_at(&var);
+    std::construct_at(&units);
     init_pest(pest);
     init_hydr(hydr);
     init_crop(crop);

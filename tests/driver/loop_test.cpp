@@ -43,6 +43,7 @@ TEST(StepCalls, OrderAndValuesSetBeforeEachCall) {
     for (int h = 1; h <= 24; ++h) all_hours.push_back(h);
     const Case cases[] = {
         {"whole day", weather_record(1, 5, 1, 0.5), {24}},
+        {"two steps", weather_record(1, 5, 1, 1.0), {12, 24}},
         {"three steps", weather_record(1, 5, 1, 2.5), {8, 16, 24}},
         {"hourly", hourly, all_hours},
     };

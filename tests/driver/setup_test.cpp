@@ -230,6 +230,35 @@ TEST(FileSetUp, BannersAndSummaryInTheHarmonisedMode) {
     }
 }
 
+// The year-1 header of the time series after the file banner, with series
+// at the depths the initialisation leaves, and the edition line on the
+// console of the harmonised-scenario mode by scenario kind.
+TEST(FileSetUp, TimeSeriesHeaderAndEditionLine) {
+    struct Case { const char* kind; const char* line; };
+    for (const Case& k : {Case{"    ", "MIRAXTARNO  5. 1. 7"}, Case{"SOIL", "IVRA TARNO  5. 1. 7"}}) {
+        ScratchDir dir;
+        Scenario s = no_day_run("Version");
+        s.kind = k.kind;
+        s.start_month = 3;
+        s.series = {"    ACON    TSER    100.      1.       0", "    PFLX    TCUM     80.      1.       3"};
+        s.extra = 1;
+        s.series_count = 1;
+        s.write(dir);
+        Recorder rec;
+        rec.init = [](RunContext& c) { c.CHAR.PLOT_DEPTH(2) = 30.0; };
+        RunResult r = run_in(dir, &rec);
+        ASSERT_EQ(r.status, kExitNormal) << r.err;
+        EXPECT_EQ(dir.file("PLOT.TRN"), kEditionBanner + kEmpty + pad("Title of the weather", 160) + "\n" +
+                                            "    -1     2     1\n" + std::string(9, ' ') +
+                                            "   ACON      PFLX      \n" + std::string(9, ' ') +
+                                            "    100.       30.    \n" + std::string(9, ' ') +
+                                            "  PESTIC    MET B1    \n" + kEmpty);
+        EXPECT_NE(r.console.find("\n" + std::string(29, ' ') + k.line + "\n\n"), std::string::npos)
+            << r.console;
+        EXPECT_TRUE(r.ctx->CHAR.SCENARIO_KIND == "GRWT" || std::string(k.kind) == "SOIL");
+    }
+}
+
 TEST(FileSetUp, EditionPatchFromColumnsFiveAndSix) {
     struct Case { const char* first; int patch; };
     const Case cases[] = {{"SCN  7 rest", 7}, {"SCN12", 2}, {"SCN    rest", 0}, {"SCN x7 rest", 0}, {"", 0}};
