@@ -13,7 +13,7 @@ const io::Layout TITLE_LAYOUT{"(40A4)"};
 const io::Layout HAUDE_COUNT_LAYOUT{"(I2)"};
 const io::Layout HAUDE_CROP_LAYOUT{"(A15,12F6.2)"};
 const io::Layout HAUDE_LIMIT_LINE{
-    "(10X,' NUMBER OF CROPS IN HAUDE.DAT OF ',I5,' IS GREATER THAN ',I5)"};
+    "(' NUMBER OF CROPS IN HAUDE.DAT OF ',I5,' IS GREATER THAN ',I5)"};
 
 constexpr int kCatalogueRows = 50;  // rows 0 to 49 of the factor table
 

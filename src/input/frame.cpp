@@ -55,7 +55,7 @@ io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule) {
 
 namespace {
 const io::Layout KD_LIMIT_LINE{
-    "(10X,' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+    "(' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
 }  // namespace
 
 void check_kd_horizon_count(RunContext& ctx) {
@@ -74,7 +74,7 @@ void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
 }
 
 void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {
-    // The layout carries its own indent; each of its records is one line.
+    // Each record of the layout is one message line; the box indents it.
     const std::string text = io::format(layout, items);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -84,7 +84,7 @@ void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list
         lines.emplace_back(text, start, end - start);
         start = end + 1;
     }
-    echo_stop(ctx, io::error_box(lines, 2, 0));
+    echo_stop(ctx, io::error_box(lines, 2, 10));
 }
 
 }  // namespace tarno::input

@@ -86,8 +86,9 @@ io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
 // (two empty records before "E R R O R") holding `lines` to the echo file and
 // stops the run (exit status kExitErrorBox, no further message).
 [[noreturn]] void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines);
-// The same with a message line built from a layout, e.g.
-// limit_stop(ctx, LAYOUT, {NDC, 402}); the layout's records are the lines.
+// The same with the message lines written by a layout, e.g.
+// limit_stop(ctx, NDC_LIMIT_LINE, {NDC, 402}); each record of the layout is
+// one line, which the box indents by 10 blanks (the layout has no indent).
 [[noreturn]] void limit_stop(RunContext& ctx, const io::Layout& layout,
                              std::initializer_list<io::Item> items);
 

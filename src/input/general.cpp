@@ -14,11 +14,11 @@ namespace {
 
 using input::kScenarioUnit;
 
-const io::Layout NDC_LIMIT_LINE{"(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
+const io::Layout NDC_LIMIT_LINE{"(' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
 const io::Layout NCPDS_LIMIT_LINE{
-    "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
+    "(' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)"};
 const io::Layout ROTATION_MONTH_LINE{
-    "(10X,' MONTH ',I5,' OF THE ',A,' DATE OF CROP PERIOD ',I5,' IS NOT A MONTH 1 TO 13')"};
+    "(' MONTH ',I5,' OF THE ',A,' DATE OF CROP PERIOD ',I5,' IS NOT A MONTH 1 TO 13')"};
 // The three F10.2 fields at the end of a rotation record are never read.
 const io::Layout ROTATION_LAYOUT{"(2X,3I2,2X,3I2,2X,3I2,I8,2X,3I2,2X,3I2)"};
 
