@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "driver/annual.h"
 #include "driver/context.h"
@@ -26,7 +27,13 @@ int run_program(RunContext& ctx) {
         std::fprintf(stderr, "tarno: internal error: %s\n", e.what());
     }
     ctx.console.finish();
-    ctx.files.close_all();
+    std::string unwritten = ctx.files.close_all();
+    if (!unwritten.empty() && status == kExitNormal) {
+        // Records still buffered at the end could not be written (a full
+        // disk, say): the run must not look like a success.
+        std::fprintf(stderr, "tarno: cannot write file %s\n", unwritten.c_str());
+        status = kExitIoMessage;
+    }
     return status;
 }
 

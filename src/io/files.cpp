@@ -87,15 +87,16 @@ std::FILE* open_fd(const std::string& path, int flags, Share share, const char* 
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) fail("cannot open file", path, errno);
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         fail("cannot open file", path, EISDIR);
     }
     lock(fd, share, path);
     // Truncated only once the lock is held, so that a refused lock leaves
-    // another run's file as it was.
-    if (truncate && ftruncate(fd, 0) != 0) {
+    // another run's file as it was. Devices and pipes have nothing to empty.
+    if (truncate && regular && ftruncate(fd, 0) != 0) {
         int err = errno;
         ::close(fd);
         fail("cannot replace file", path, err);
@@ -154,14 +155,17 @@ void Files::close(int unit) {
     if (std::fclose(f) != 0) fail("cannot write file", ch->name, errno);
 }
 
-void Files::close_all() {
-    // Closing at the end of a run (also after a stop): nothing more can be
-    // reported here, so errors are not raised.
+std::string Files::close_all() {
+    // Closing at the end of a run (also after a stop) never throws: the name
+    // of the first file whose buffered records could not be written is
+    // handed back, so that a normal end can still report it.
+    std::string failed;
     for (auto& [unit, ch] : channels_) {
-        if (ch->f) std::fclose(ch->f);
+        if (ch->f && std::fclose(ch->f) != 0 && failed.empty()) failed = ch->name;
         ch->f = nullptr;
     }
     channels_.clear();
+    return failed;
 }
 
 void Files::write(int unit, std::string_view records) {

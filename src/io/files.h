@@ -38,7 +38,9 @@ public:
     void open_append(int unit, std::string_view name, Share share = Share::Default);
     void rewind(int unit);
     void close(int unit);
-    void close_all();  // flushes and closes every channel
+    // Flushes and closes every channel; returns the name of the first file
+    // that could not be written completely (empty when all went well).
+    std::string close_all();
     bool is_open(int unit) const;
 
     // Writes whole records (text ending in '\n'). Writing to a channel that is

@@ -144,3 +144,20 @@ TEST(ConsoleTest, CarriageControl) {
 
 }  // namespace
 }  // namespace tarno::io
+
+namespace tarno::io {
+namespace {
+
+// Records still buffered when the run ends and that cannot be written must
+// be reported, not dropped silently.
+TEST(FilesCloseAll, ReportsAFileThatCouldNotBeWritten) {
+    Files f;
+    f.open_replace(4, "/dev/full");
+    f.write(4, " a record\n");
+    EXPECT_EQ(f.close_all(), "/dev/full");
+    EXPECT_FALSE(f.is_open(4));
+    EXPECT_EQ(f.close_all(), "");
+}
+
+}  // namespace
+}  // namespace tarno::io
