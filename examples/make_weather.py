@@ -47,7 +47,7 @@ def main():
         year = FIRST_YEAR + k
         days = 366 if is_leap(year) else 365
         lines = []
-        title = "Synthetic weather of a temperate site, 52 N, year %d (make_weather.py)" % year
+        title = "Year %d: synthetic daily weather, temperate site at 52 N" % year
         lines.append(title.ljust(160)[:160].rstrip())
         for doy in range(1, days + 1):
             phase = 2.0 * math.pi * (doy - 15) / days
