@@ -1,0 +1,317 @@
+// The substance file: title, application schedule, and the order of its
+// sections (crop surface and volatilisation, transformation and sorption of
+// the applied substance, product sections), then the product report files
+// and the titles on the time-series file.
+#include "input/substance.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/context.h"
+#include "input/frame.h"
+#include "input/substance_parts.h"
+#include "io/format.h"
+
+namespace tarno {
+
+namespace input {
+namespace {
+
+constexpr int U = kSubstanceUnit;
+constexpr int DATE_MODE_CROP_EVENT = 9;
+
+// An application record tolerates an unreadable value; its end is an early end.
+constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
+
+const io::Layout TITLE_RECORD{"(A)"};
+const io::Layout BLOCK_HEADER{"(I3,9X,A)"};
+const io::Layout NAPS_LIMIT_LINE{"(' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
+const io::Layout KD_HORIZON_LIMIT_LINE{
+    "(' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+const io::Layout APP_MONTH_LINE{
+    "(' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
+const io::Layout SUBSTANCE_TITLE_LINE{"(10X,A)"};
+const io::Layout SCENARIO_TITLE_LINE{"(10X,15A4)"};
+const io::Layout PLOT_SCENARIO_TITLE{"(40A4)"};
+const io::Layout PLOT_SUBSTANCE_TITLE{"(A)"};
+
+bool new_input_version(const RunContext& ctx) {
+    const auto& v = ctx.MISC.INPUT_VERSION;
+    return v == "TARNO400" || v == "TARNO401" || v == "TARNO400TILLAGE";
+}
+
+int saturate(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// Reads the application lists. Day and month of the record being read are
+// kept from record to record (a record that fails on them keeps the previous
+// ones); the crop-period pointer of date mode 9 moves forward with the
+// applications, which are expected in chronological order.
+class ApplicationReader {
+public:
+    explicit ApplicationReader(RunContext& ctx) : ctx_(ctx), P_(ctx.PEST) {
+        ncp_ = std::clamp(ctx.CROP.NCPDS, 0, NC);
+    }
+
+    void read(const Text<3>& code) {
+        // Application control: new files give the block count and the date
+        // mode twice; the last value read is the date mode.
+        if (new_input_version(ctx_))
+            read_free(ctx_, U, {num_blocks_, P_.APP_DATE_MODE, P_.APP_DATE_MODE});
+        else
+            read_free(ctx_, U, {num_blocks_});
+        mode_ = P_.APP_DATE_MODE;
+
+        int count = 0;
+        read_free(ctx_, U, {count});
+        check_count(count);
+        event_period_ = 1;
+        read_list(count, 1);
+
+        for (int b = 2; b <= num_blocks_; ++b) {
+            int block_count = 0;
+            Text<3> block_code;
+            read_fixed(ctx_, U, BLOCK_HEADER, {block_count, block_code});
+            const bool replaces = mode_ == DATE_MODE_CROP_EVENT ? b == 2 : block_code == code;
+            if (replaces) {
+                check_count(block_count);
+                // A replacing list of crop-event dates is searched from the
+                // first crop period again.
+                event_period_ = 1;
+                read_list(block_count, b);
+            } else {
+                for (int k = 1; k <= block_count; ++k) skip_record(ctx_, U, kMessage);
+            }
+        }
+    }
+
+private:
+    RunContext& ctx_;
+    PestRecord& P_;
+    int ncp_ = 0;
+    int num_blocks_ = 0;
+    int mode_ = 0;
+    int day_ = 0;
+    int month_ = 0;
+    int event_period_ = 1;
+
+    void check_count(int count) {
+        if (count > NAPP) limit_stop(ctx_, NAPS_LIMIT_LINE, {count, NAPP});
+    }
+
+    // Reads `count` records into slots 1, 2, ...; NAPS ends as the number kept.
+    void read_list(int count, int block) {
+        P_.NAPS = count;
+        int i = 1;
+        for (int n = 1; n <= count; ++n) {
+            io::ReadResult r;
+            if (mode_ != DATE_MODE_CROP_EVENT)
+                r = read_free(ctx_, U,
+                              {day_, month_, P_.APP_YEAR(i), P_.APP_AMOUNT(i), P_.APP_DEPTH(i),
+                               P_.APP_INTERCEPTION(i), P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
+                              kApplicationRecord);
+            else
+                r = read_free(ctx_, U,
+                              {P_.APP_DAY_OFFSET(i), P_.APP_REF_EVENT(i), P_.APP_YEAR(i),
+                               P_.APP_AMOUNT(i), P_.APP_DEPTH(i), P_.APP_INTERCEPTION(i),
+                               P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
+                              kApplicationRecord);
+            const bool tolerated = !r.ok();
+            if (tolerated) P_.APP_HOUR(i) = 0;
+            P_.APP_INTERCEPTION(i) = 0.01 * P_.APP_INTERCEPTION(i);
+
+            // Applications dated before the start month of the first year are
+            // dropped; the next record goes into the same slot.
+            if (mode_ != DATE_MODE_CROP_EVENT && P_.NAPS > 1 && month_ < ctx_.MISC.START_MONTH &&
+                P_.APP_YEAR(i) == 1 && !(tolerated && block == 1)) {
+                --P_.NAPS;
+                continue;
+            }
+
+            if (month_ > 12) month_ = 12;
+            if (day_ > 31) day_ = 31;
+            if (day_ > 30 && !(month_ == 1 || month_ == 3 || month_ == 5 || month_ == 7 ||
+                               month_ == 8 || month_ == 10 || month_ == 12))
+                day_ = 30;
+            if (month_ == 2 && day_ > 28) day_ = 28;
+            if (P_.APP_FRACTION_POOR(i) > 1.0) P_.APP_FRACTION_POOR(i) = 1.0;
+
+            P_.APP_DAY_OF_MONTH(i) = day_;
+            P_.APP_MONTH(i) = month_;
+            ctx_.MISC.LEAP_INDEX = 1;
+
+            if (mode_ != DATE_MODE_CROP_EVENT) {
+                if (month_ < 1 || month_ > 12) limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
+                P_.APP_JULIAN_DAY(i) = day_ + ctx_.MISC.CUM_DAYS(1, month_);
+            } else if (!crop_event_date(i)) {
+                --P_.NAPS;
+                continue;
+            }
+            ++i;
+        }
+    }
+
+    // Year of crop event column c (0 emergence, 1 maturation, 2 harvest) of
+    // period k; 0 past the last crop period.
+    int table_year(int k, int c) const {
+        if (k < 1 || k > ncp_) return 0;
+        const auto& C = ctx_.CROP;
+        return c == 0 ? C.EMERGENCE_YEAR(k) : c == 1 ? C.MATURATION_YEAR(k) : C.HARVEST_YEAR(k);
+    }
+    int event_day(int k, int c) const {
+        const auto& C = ctx_.CROP;
+        return c == 0 ? C.EMERGENCE_DAY(k) : c == 1 ? C.MATURATION_DAY(k) : C.HARVEST_DAY(k);
+    }
+    // First period from k on whose event year in column c is not below y;
+    // stops at the end of the crop periods.
+    int search(int k, int c, int y) const {
+        while (table_year(k, c) != 0 && table_year(k, c) < y) ++k;
+        return k;
+    }
+
+    // Day of year of a crop-event application. Returns false when the
+    // application is dropped (its year lies before the event year of the
+    // current first-crop period). An application whose event does not exist
+    // in its year keeps no derived day and leaves the period pointer alone.
+    bool crop_event_date(int i) {
+        const int y = P_.APP_YEAR(i);
+        const int e = P_.APP_REF_EVENT(i);
+        if (e < 0 || e > 5) return true;
+        const int c = e % 3;
+        const bool later_year = y > P_.APP_YEAR(i - 1);
+        int k = event_period_;
+        if (e <= 2) {
+            if (y < table_year(k, c)) return false;
+            if (later_year) {
+                k = search(k, c, y);
+                if (table_year(k, c) != y) return true;
+            } else if (k > ncp_) {
+                return true;
+            }
+        } else {
+            if (later_year) k = search(k, c, y);
+            if (table_year(k, c) != y) return true;
+            // The second crop with this event in the year, when there is one.
+            if (table_year(k + 1, c) == table_year(k, c)) ++k;
+        }
+        event_period_ = k;
+
+        std::int64_t day = static_cast<std::int64_t>(event_day(k, c)) + P_.APP_DAY_OFFSET(i);
+        std::int64_t year = P_.APP_YEAR(i);
+        if (day < 1) {
+            if (year == 1) {
+                day = 1;
+            } else {
+                day += 365;
+                year -= 1;
+            }
+        }
+        if (day > 365) {
+            day -= 365;
+            year += 1;
+        }
+        P_.APP_JULIAN_DAY(i) = saturate(day);
+        P_.APP_YEAR(i) = saturate(year);
+        return true;
+    }
+};
+
+std::string to_lower(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+}  // namespace
+
+void split_substance_title(RunContext& ctx) {
+    const std::string title = ctx.CHAR.SUBSTANCE_TITLE.str();
+    const std::size_t lt = title.find('<');
+    if (lt == std::string::npos) return;
+    std::string_view after = std::string_view(title).substr(lt + 1, 40);
+    const std::size_t gt = after.find('>');
+    if (gt != std::string_view::npos) {
+        ctx.CHAR.COMPOUND_NAME(1) = after.substr(0, gt);
+    } else {
+        // No closing bracket within the name's 40 characters: the name is
+        // those characters, trailing blanks dropped by the padded field.
+        ctx.CHAR.COMPOUND_NAME(1) = after;
+    }
+    ctx.CHAR.SUBSTANCE_TITLE = std::string_view(title).substr(0, lt);
+}
+
+Text<3> scenario_code(const RunContext& ctx) {
+    const std::string_view name = ctx.CHAR.SCENARIO_FILE_NAME.view();
+    const std::string_view c3 = name.substr(9, 3);
+    const std::string_view c2 = name.substr(9, 2);
+    if (ctx.CHAR.SCENARIO_KIND == "SOIL") {
+        for (std::string_view code : {"T_N", "T_C", "T_S", "P_N", "P_C", "P_S"})
+            if (c3 == code || c3 == to_lower(code)) return Text<3>(code);
+    } else if (ctx.CHAR.SCENARIO_KIND == "GRWT") {
+        for (std::string_view code : {"C_", "H_", "J_", "K_", "N_", "P_", "O_", "S_", "T_"})
+            if (c2 == code || c2 == to_lower(code)) return Text<3>(code.substr(0, 1));
+    }
+    return Text<3>();
+}
+
+void read_applications(RunContext& ctx, const Text<3>& code) {
+    ApplicationReader(ctx).read(code);
+}
+
+}  // namespace input
+
+void read_substance(RunContext& ctx) {
+    using namespace input;
+    auto& CH = ctx.CHAR;
+
+    skip_record(ctx, U);
+    read_fixed(ctx, U, TITLE_RECORD, {CH.SUBSTANCE_TITLE});
+    split_substance_title(ctx);
+    skip_record(ctx, U);
+    skip_record(ctx, U);
+    read_free(ctx, U, {ctx.PEST.NUM_KD_HORIZONS});
+    // One horizon record per horizon follows for every compound; the horizon
+    // arrays hold NCMPTS horizons.
+    if (ctx.PEST.NUM_KD_HORIZONS > NCMPTS)
+        limit_stop(ctx, KD_HORIZON_LIMIT_LINE, {ctx.PEST.NUM_KD_HORIZONS, NCMPTS});
+    skip_record(ctx, U);
+    skip_record(ctx, U);
+
+    const Text<3> code = scenario_code(ctx);
+    read_applications(ctx, code);
+
+    if (!code.blank()) {
+        const std::string prefixed = "(" + code.str() + ") " + CH.SUBSTANCE_TITLE.str();
+        CH.SUBSTANCE_TITLE = prefixed;
+    }
+    ctx.console.write(io::format(SUBSTANCE_TITLE_LINE, {CH.SUBSTANCE_TITLE.view().substr(0, 60)}));
+    {
+        std::vector<io::Item> items;
+        for (int k = 1; k <= 15; ++k) items.emplace_back(CH.SCENARIO_TITLE(k));
+        ctx.console.write(io::format(SCENARIO_TITLE_LINE, items));
+    }
+
+    read_crop_surface_and_volatilisation(ctx);
+    read_transformation(ctx, 1);
+    read_product_sections(ctx);
+
+    ctx.PEST.CUR_COMPOUND = 1;
+    ctx.PEST.CUR_PATHWAY = 1;
+    open_product_files(ctx);
+
+    const int plot = ctx.UNITS.PLOT_UNIT;
+    std::vector<io::Item> items;
+    for (int k = 1; k <= 40; ++k) items.emplace_back(CH.SCENARIO_TITLE(k));
+    ctx.files.write(plot, io::format(PLOT_SCENARIO_TITLE, items));
+    ctx.files.write(plot, io::format(PLOT_SUBSTANCE_TITLE, {CH.SUBSTANCE_TITLE}));
+    ctx.files.write(plot, io::list_directed({}));
+}
+
+}  // namespace tarno

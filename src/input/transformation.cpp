@@ -1,0 +1,132 @@
+// Transformation and sorption of one compound: the records of the applied
+// substance and of each product share their layouts; the products have fewer
+// pathways, no photolysis block and keep fewer defaults.
+#include <string>
+
+#include "driver/context.h"
+#include "input/frame.h"
+#include "input/substance_parts.h"
+#include "io/numeric.h"
+
+namespace tarno::input {
+namespace {
+
+constexpr int U = kSubstanceUnit;
+
+constexpr FaultRule kToleratedRecord{Fault::Tolerate, Fault::Status};
+
+constexpr const char* kEndDegradationMarker = "<END DEGRADATION>";
+
+// Soil-surface photolysis of the applied substance, after the marker line
+// when that line is not the end marker.
+void read_photolysis(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    const io::ReadResult r =
+        read_free(ctx, U,
+                  {P.PHOTOLYSIS_RATE(1), P.PHOTOLYSIS_RADIATION(1), P.PHOTOLYSIS_RATE(2),
+                   P.PHOTOLYSIS_RADIATION(2), P.PHOTOLYSIS_RATE(3), P.PHOTOLYSIS_RADIATION(3),
+                   P.PHOTOLYSIS_RATE(4), P.PHOTOLYSIS_RADIATION(4), P.PHOTOLYSIS_RATE(5),
+                   P.PHOTOLYSIS_RADIATION(5)},
+                  kToleratedRecord);
+    const bool complete = r.ok();
+    if (complete) {
+        skip_record(ctx, U);
+    } else {
+        P.PHOTOLYSIS_RATE(5) = 0.0;
+        P.PHOTOLYSIS_RADIATION(5) = P.PHOTOLYSIS_RADIATION(1);
+    }
+    for (int k = 1; k <= 5; ++k)
+        if (P.PHOTOLYSIS_RADIATION(k) <= 0.0) P.PHOTOLYSIS_RADIATION(k) = 500.0;
+    skip_record(ctx, U);
+}
+
+}  // namespace
+
+void read_transformation(RunContext& ctx, int c) {
+    auto& P = ctx.PEST;
+    const int npath = PATHWAY_COUNT[c];
+    const bool applied = c == 1;
+
+    for (int k = 1; k <= npath; ++k) {
+        read_free(ctx, U,
+                  {P.TRANSF_RATE(c, k, 1), P.TRANSF_TEMP(c, k), P.TRANSF_Q10(c, k),
+                   P.TRANSF_MOIST_ABS(c, k), P.TRANSF_MOIST_REL(c, k), P.TRANSF_MOIST_EXP(c, k),
+                   P.TRANSF_REL_NEQ(c, k)});
+        P.TRANSF_RATE_EQ(c, k) = P.TRANSF_RATE(c, k, 1);
+    }
+
+    // The option digit: 0 to 2 with transformation of the sorbed and gas
+    // phases, 3 to 5 the same options for the solution phase alone; any other
+    // text is option 0 and is not followed by a record to pass over.
+    if (applied) P.TRANSF_OPTION(0) = 0;
+    Text<3> option;
+    read_free(ctx, U, {option}, kMessage);
+    const int d = IWERT(option.view());
+    if (d < 0) {
+        P.TRANSF_OPTION(c) = 0;
+    } else {
+        if (d <= 2) {
+            P.TRANSF_OPTION(c) = d;
+            P.SORBED_PHASE_DEGRADATION(c) = 1.0;
+        } else {
+            P.TRANSF_OPTION(c) = d - 3;
+            P.SORBED_PHASE_DEGRADATION(c) = 0.0;
+        }
+        skip_record(ctx, U);
+        if (P.TRANSF_OPTION(c) == 1) P.TRANSF_OPTION(0) = 1;
+    }
+
+    if (applied) {
+        Text<101> work;
+        read_free(ctx, U, {work});
+        if (!(work == kEndDegradationMarker)) read_photolysis(ctx);
+        read_free(ctx, U, {work});  // sorption header, not used
+    } else {
+        skip_record(ctx, U);
+        skip_record(ctx, U);
+    }
+
+    const io::ReadResult r = read_free(
+        ctx, U,
+        {P.KOC_REF(c), ctx.input.SORPTION_FREUNDLICH_EXP(c), P.PH_REF(c), P.PKA(c),
+         P.FREUNDLICH_MIN_CONC(c), P.SORPTION_INCREASE_PER_YEAR(c), P.DOC_EQ_CONST(c),
+         P.SORPTION_REL_CHANGE(c), P.KOC_REF2(c), P.PH_REF2(c), P.NEQ_SITE_FACTOR(c),
+         P.NEQ_DESORPTION_RATE(c, 1)},
+        kToleratedRecord);
+    if (r.ok()) {
+        skip_record(ctx, U);
+    } else {
+        if (P.SORPTION_REL_CHANGE(c) < 1.0) P.SORPTION_REL_CHANGE(c) = 1.0;
+        P.DOC_EQ_CONST(c) = 0.0;
+    }
+
+    if (counts_as_zero(P.PH_REF(c)) && counts_as_zero(P.PKA(c))) {
+        P.PH_REF(c) = 7.0;
+        P.PKA(c) = 20.0;
+    }
+    // A negative minimum concentration would leave the Freundlich isotherm
+    // without a finite coefficient; it is taken as not given.
+    if (P.FREUNDLICH_MIN_CONC(c) < 0.0) P.FREUNDLICH_MIN_CONC(c) = 0.0;
+    if (counts_as_zero(P.FREUNDLICH_MIN_CONC(c))) P.FREUNDLICH_MIN_CONC(c) = SP_1E_20;
+    if (applied) {
+        if (P.FREUNDLICH_MIN_CONC(c) < sp(1.0e-22)) P.FREUNDLICH_MIN_CONC(c) = SP_1E_20;
+        if (counts_as_zero(P.VOLAT_LAYER_DEPTH)) P.VOLAT_LAYER_DEPTH = sp(0.1);
+    }
+
+    skip_record(ctx, U);
+    skip_record(ctx, U);
+
+    for (int k = 1; k <= npath; ++k) ctx.input.BASE_TRANSF_RATE(c, k) = P.TRANSF_RATE(c, k, 1);
+
+    double factor[6] = {};
+    for (int h = 1; h <= P.NUM_KD_HORIZONS; ++h) {
+        io::Target targets[7] = {P.KD(c, h),  P.FREUNDLICH_EXP(c, h), factor[1], factor[2],
+                                 factor[3], factor[4],             factor[5]};
+        read_free(ctx, U, std::span<const io::Target>(targets, 2 + npath));
+        for (int k = 1; k <= npath; ++k)
+            P.TRANSF_RATE(c, k, h) = factor[k] * ctx.input.BASE_TRANSF_RATE(c, k);
+        if (P.FREUNDLICH_EXP(c, h) <= 0.0) P.FREUNDLICH_EXP(c, h) = SP_0_9;
+    }
+}
+
+}  // namespace tarno::input
