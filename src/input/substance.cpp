@@ -178,29 +178,22 @@ private:
 
     // Day of year of a crop-event application. Returns false when the
     // application is dropped (its year lies before the event year of the
-    // current first-crop period). An application whose event does not exist
-    // in its year keeps no derived day and leaves the period pointer alone.
+    // current period, events of the first crop). The period used is the first
+    // one from the current period on whose event year is the application's
+    // year; when there is none, the event does not exist: the application
+    // keeps no derived day and the period pointer stays where it was.
     bool crop_event_date(int i) {
         const int y = P_.APP_YEAR(i);
         const int e = P_.APP_REF_EVENT(i);
         if (e < 0 || e > 5) return true;
         const int c = e % 3;
-        const bool later_year = y > P_.APP_YEAR(i - 1);
         int k = event_period_;
-        if (e <= 2) {
-            if (y < table_year(k, c)) return false;
-            if (later_year) {
-                k = search(k, c, y);
-                if (table_year(k, c) != y) return true;
-            } else if (k > ncp_) {
-                return true;
-            }
-        } else {
-            if (later_year) k = search(k, c, y);
-            if (table_year(k, c) != y) return true;
-            // The second crop with this event in the year, when there is one.
-            if (table_year(k + 1, c) == table_year(k, c)) ++k;
-        }
+        if (e <= 2 && y < table_year(k, c)) return false;
+        k = search(k, c, y);
+        if (table_year(k, c) != y) return true;
+        // Events 3 to 5: the second crop with this event in the year, when
+        // there is one.
+        if (e >= 3 && table_year(k + 1, c) == table_year(k, c)) ++k;
         event_period_ = k;
 
         std::int64_t day = static_cast<std::int64_t>(event_day(k, c)) + P_.APP_DAY_OFFSET(i);

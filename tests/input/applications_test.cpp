@@ -1,0 +1,267 @@
+// The application schedule of the substance file: lists, corrections,
+// dropping, crop-event dates and replacing blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/substance_parts.h"
+#include "substance_fixture.h"
+
+namespace tarno {
+namespace {
+
+class Applications : public testing::SubstanceTest {
+protected:
+    // Reads the application part (control record on) from `text`; returns
+    // the frame's status.
+    int read(const std::string& text, const char* code = "   ") {
+        substance(text);
+        return status_of([&] { input::read_applications(*ctx, Text<3>(code)); });
+    }
+    long records_read() { return ctx->files.record_number(11); }
+
+    // Crop periods: emergence, maturation and harvest (day of year, year).
+    struct Period {
+        int emergence_day, emergence_year, harvest_day, harvest_year;
+    };
+    void periods(const std::vector<Period>& ps) {
+        auto& C = ctx->CROP;
+        C.NCPDS = static_cast<int>(ps.size());
+        for (int k = 1; k <= C.NCPDS; ++k) {
+            const Period& p = ps[k - 1];
+            C.EMERGENCE_DAY(k) = p.emergence_day;
+            C.EMERGENCE_YEAR(k) = p.emergence_year;
+            C.MATURATION_DAY(k) = p.emergence_day + 60;
+            C.MATURATION_YEAR(k) = p.emergence_year;
+            C.HARVEST_DAY(k) = p.harvest_day;
+            C.HARVEST_YEAR(k) = p.harvest_year;
+        }
+    }
+    std::vector<int> days() const {
+        std::vector<int> v;
+        for (int i = 1; i <= ctx->PEST.NAPS; ++i) v.push_back(ctx->PEST.APP_JULIAN_DAY(i));
+        return v;
+    }
+    std::vector<int> years() const {
+        std::vector<int> v;
+        for (int i = 1; i <= ctx->PEST.NAPS; ++i) v.push_back(ctx->PEST.APP_YEAR(i));
+        return v;
+    }
+};
+
+TEST_F(Applications, RecordsBeforeTheStartMonthAreDropped) {
+    ctx->MISC.START_MONTH = 6;
+    ASSERT_EQ(read("1 0 0\n3\n"
+                   "15 3 1 1.0 0 0 0 0\n"
+                   "15 7 1 2.0 0 0 0 0\n"
+                   "15 3 2 3.0 0 0 0 0\n"
+                   "not read\n"),
+              0);
+    EXPECT_EQ(ctx->PEST.NAPS, 2);
+    EXPECT_EQ(days(), (std::vector<int>{15 + 181, 15 + 59}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ctx->PEST.APP_AMOUNT(1), 2.0);
+    EXPECT_EQ(records_read(), 5);
+
+    // The last announced record dropped: nothing more is read.
+    ASSERT_EQ(read("1 0 0\n2\n15 7 1 1.0 0 0 0 0\n15 3 1 2.0 0 0 0 0\nnot read\n"), 0);
+    EXPECT_EQ(ctx->PEST.NAPS, 1);
+    EXPECT_EQ(records_read(), 4);
+
+    // A single application stays.
+    ASSERT_EQ(read("1 0 0\n1\n15 3 1 1.0 0 0 0 0\n"), 0);
+    EXPECT_EQ(ctx->PEST.NAPS, 1);
+    EXPECT_EQ(days(), (std::vector<int>{15 + 59}));
+}
+
+TEST_F(Applications, DayAndMonthCorrectionsAndFractions) {
+    ASSERT_EQ(read("1 0 0\n4\n"
+                   "31 4 1 1.0 0 80 1.5 0\n"
+                   "30 2 1 1.0 0 0 0.5 0\n"
+                   "31 14 1 1.0 0 0 0 0\n"
+                   "40 1 1 1.0 0 0 0 0\n"),
+              0);
+    const auto& P = ctx->PEST;
+    EXPECT_EQ(days(), (std::vector<int>{90 + 30, 31 + 28, 334 + 31, 31}));
+    EXPECT_EQ(P.APP_DAY_OF_MONTH(1), 30);
+    EXPECT_EQ(P.APP_MONTH(3), 12);
+    EXPECT_EQ(P.APP_INTERCEPTION(1), 0.8);
+    EXPECT_EQ(P.APP_FRACTION_POOR(1), 1.0);
+    EXPECT_EQ(P.APP_FRACTION_POOR(2), 0.5);
+    EXPECT_EQ(ctx->MISC.LEAP_INDEX, 1);
+}
+
+TEST_F(Applications, AnUnreadableValueIsTolerated) {
+    ctx->MISC.START_MONTH = 6;
+    ctx->PEST.APP_INTERCEPTION(1) = 50.0;
+    // A word as sixth value; the record is dated before the start month but a
+    // tolerated record of the default list is never dropped.
+    ASSERT_EQ(read("1 0 0\n2\n"
+                   "15 3 1 2.0 3.0 word 0.5 7\n"
+                   "15 7 1 4.0 0 0 0 9\n"),
+              0);
+    const auto& P = ctx->PEST;
+    ASSERT_EQ(P.NAPS, 2);
+    EXPECT_EQ(P.APP_AMOUNT(1), 2.0);
+    EXPECT_EQ(P.APP_DEPTH(1), 3.0);
+    EXPECT_EQ(P.APP_INTERCEPTION(1), 0.5);
+    EXPECT_EQ(P.APP_HOUR(1), 0);
+    EXPECT_EQ(P.APP_JULIAN_DAY(1), 15 + 59);
+    EXPECT_EQ(P.APP_AMOUNT(2), 4.0);
+    EXPECT_EQ(P.APP_HOUR(2), 9);
+
+    // The list ending early is an early end.
+    EXPECT_EQ(read("1 0 0\n2\n15 7 1 4.0 0 0 0 9\n"), input::kInputEarlyEnd);
+}
+
+TEST_F(Applications, MonthOutsideTheYearStopsWithABox) {
+    // A first record that fails on its month leaves month 0.
+    for (const char* rec : {"15 0 1 1.0 0 0 0 0\n", "15 -3 1 1.0 0 0 0 0\n", "15 x\n"}) {
+        ctx = make_context(console);
+        ctx->files.open_replace(15, "ECHO.TRN");
+        substance(std::string("1 0 0\n1\n") + rec);
+        EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
+        const std::string echo = file("ECHO.TRN");
+        EXPECT_NE(echo.find("E R R O R"), std::string::npos);
+        EXPECT_NE(echo.find("OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12"),
+                  std::string::npos)
+            << echo;
+    }
+}
+
+TEST_F(Applications, CountsAboveTheLimitStopWithTheNapsBox) {
+    for (const char* text : {"1 0 0\n10001\n"}) {
+        ctx = make_context(console);
+        ctx->files.open_replace(15, "ECHO.TRN");
+        ctx->MISC.INPUT_VERSION = "TARNO401";
+        substance(text);
+        EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>("P_C")); }), kExitErrorBox);
+        EXPECT_NE(file("ECHO.TRN").find(" NAPS VALUE OF 10001 IS GREATER THAN NAPP VALUE OF 10000"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(Applications, ControlRecordAndDateMode) {
+    struct Case {
+        const char* version;
+        const char* control;
+        int mode;
+    } cases[] = {
+        {"TARNO400", "2 0 9", 9},          {"TARNO400", "2 9 0", 0},
+        {"TARNO400TILLAGE", "1 9 9", 9},   {"TARNO401", "1 0 9 /", 9},
+        {"TARNO400", "1 9 /", 9},          {"0", "1 9 9", 0},
+    };
+    for (const auto& c : cases) {
+        ctx = make_context(console);
+        ctx->MISC.INPUT_VERSION = c.version;
+        // Blocks with no records, passed over or replacing with nothing.
+        EXPECT_EQ(read(std::string(c.control) + "\n0\n  0         XYZ\n"), 0) << c.control;
+        EXPECT_EQ(ctx->PEST.APP_DATE_MODE, c.mode) << c.version << " " << c.control;
+    }
+}
+
+TEST_F(Applications, ReplacingBlocks) {
+    const std::string head = "3 0 0\n1\n1 1 1 1.0 0 0 0 0\n";
+    const std::string blocks =
+        "  2         T_N\n2 2 1 2.0 0 0 0 0\n3 2 1 2.0 0 0 0 0\n"
+        "  1         P_C\n4 4 1 3.0 0 0 0 0\n";
+    // The matching block replaces the list.
+    ASSERT_EQ(read(head + blocks, "P_C"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{4 + 90}));
+    ASSERT_EQ(read(head + blocks, "T_N"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{2 + 31, 3 + 31}));
+    // No block matches: the default list stays.
+    ASSERT_EQ(read(head + blocks, "H  "), 0);
+    EXPECT_EQ(days(), (std::vector<int>{1}));
+    // The last matching block holds.
+    ASSERT_EQ(read(head + "  1         P_C\n5 5 1 1.0 0 0 0 0\n  1         P_C\n6 6 1 1.0 0 0 0 0\n",
+                   "P_C"),
+              0);
+    EXPECT_EQ(days(), (std::vector<int>{6 + 151}));
+    // Without a scenario code a block with blank code columns replaces the list.
+    ASSERT_EQ(read("2 0 0\n1\n1 1 1 1.0 0 0 0 0\n  1\n7 7 1 1.0 0 0 0 0\n"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{7 + 181}));
+    // A replacing block drops records before the start month, and its
+    // tolerated records too.
+    ctx->MISC.START_MONTH = 6;
+    ASSERT_EQ(read("2 0 0\n0\n  3         P_C\n1 3 1 x\n1 4 1 1.0 0 0 0 0\n1 8 1 1.0 0 0 0 0\n",
+                   "P_C"),
+              0);
+    EXPECT_EQ(days(), (std::vector<int>{1 + 212}));
+    // A skipped block that ends early ends the run with the number reader's message.
+    EXPECT_EQ(stop_of([&] { read(head + "  3         T_N\n1 1 1 1 0 0 0 0\n", "P_C"); }),
+              kExitIoMessage);
+}
+
+TEST_F(Applications, CropEventDates) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    // Emergence on day 5 of year 3 with offset -10; harvest on day 360 of
+    // year 4 with offset +10.
+    periods({{100, 1, 250, 1}, {5, 3, 360, 4}});
+    ASSERT_EQ(read("1 0 9\n2\n-10 0 3 1.0 0 0 0 0\n10 2 4 1.0 0 0 0 0\n"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{360, 5}));
+    EXPECT_EQ(years(), (std::vector<int>{2, 5}));
+
+    // Emergences in years 1, 2 and 3; a second application in year 2 uses
+    // period 2 again. Offsets before day 1 of year 1 give day 1.
+    periods({{100, 1, 250, 1}, {110, 2, 260, 2}, {120, 3, 270, 3}});
+    ASSERT_EQ(read("1 0 9\n5\n"
+                   "-200 0 1 1 0 0 0 0\n0 0 2 1 0 0 0 0\n5 0 2 1 0 0 0 0\n"
+                   "0 0 3 1 0 0 0 0\n1 2 3 1 0 0 0 0\n"),
+              0);
+    EXPECT_EQ(days(), (std::vector<int>{1, 110, 115, 120, 271}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 2, 2, 3, 3}));
+}
+
+TEST_F(Applications, CropEventDatesOfTheSecondCropAndDroppedApplications) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    // Event 3: two crops emerging in year 2 give the second; one crop in
+    // year 3 gives that one.
+    periods({{100, 1, 250, 1}, {60, 2, 150, 2}, {200, 2, 300, 2}, {90, 3, 200, 3}});
+    ASSERT_EQ(read("1 0 9\n2\n0 3 2 1 0 0 0 0\n0 3 3 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{200, 90}));
+
+    // An application year before the current period's event year is dropped
+    // (events 0 to 2); the next record goes into its slot.
+    periods({{100, 2, 250, 2}, {110, 3, 260, 3}});
+    ASSERT_EQ(read("1 0 9\n2\n0 0 1 1 0 0 0 0\n0 0 3 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(ctx->PEST.NAPS, 1);
+    EXPECT_EQ(days(), (std::vector<int>{110}));
+}
+
+TEST_F(Applications, CropEventsThatDoNotExistGetNoDay) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    // Crops in years 1, 2 and 4: nothing emerges in year 3 or 5, nothing
+    // is harvested twice in year 1, event 7 does not exist. Those
+    // applications keep no day; the search goes on from where it was.
+    periods({{100, 1, 250, 1}, {110, 2, 260, 2}, {130, 4, 280, 4}});
+    ASSERT_EQ(read("1 0 9\n6\n"
+                   "0 0 3 1 0 0 0 0\n0 0 5 1 0 0 0 0\n0 0 4 1 0 0 0 0\n0 7 4 1 0 0 0 0\n"
+                   "0 5 9 1 0 0 0 0\n0 3 4 1 0 0 0 0\n"),
+              0);
+    EXPECT_EQ(ctx->PEST.NAPS, 6);
+    EXPECT_EQ(days(), (std::vector<int>{-999, -999, 130, -999, -999, 130}));
+
+    // No crop periods at all.
+    periods({});
+    ASSERT_EQ(read("1 0 9\n2\n0 0 1 1 0 0 0 0\n0 0 1 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{-999, -999}));
+}
+
+TEST_F(Applications, DateModeNineTakesBlockTwoWithCropEventDates) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    periods({{100, 1, 250, 1}, {110, 2, 260, 2}});
+    ASSERT_EQ(read("3 0 9\n1\n0 0 2 1 0 0 0 0\n"
+                   "  2         XYZ\n1 0 1 5 0 0 0 0\n-1 2 2 6 0 0 0 0\n"
+                   "  1         P_C\n0 0 1 7 0 0 0 0\n",
+                   "P_C"),
+              0);
+    // Block 2 replaces the list whatever its code, searched from period 1.
+    EXPECT_EQ(ctx->PEST.NAPS, 2);
+    EXPECT_EQ(days(), (std::vector<int>{101, 259}));
+    EXPECT_EQ(ctx->PEST.APP_AMOUNT(2), 6.0);
+}
+
+}  // namespace
+}  // namespace tarno
