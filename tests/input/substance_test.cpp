@@ -103,8 +103,9 @@ TEST_F(SubstanceFile, ReadsTheWholeFileWithTwoProducts) {
     // Console lines and the records of the time-series file.
     std::string scen60;
     for (int k = 1; k <= 15; ++k) scen60 += C.SCENARIO_TITLE(k).str();
-    EXPECT_NE(console.str().find("         (P_C) Reader test substance"), std::string::npos);
-    EXPECT_NE(console.str().find("         " + scen60), std::string::npos);
+    // (10X,A) and (10X,15A4), the first column being carriage control.
+    EXPECT_EQ(console.str(), std::string(9, ' ') + "(P_C) Reader test substance" +
+                                 std::string(33, ' ') + "\n" + std::string(9, ' ') + scen60);
     std::string scen160;
     for (int k = 1; k <= 40; ++k) scen160 += C.SCENARIO_TITLE(k).str();
     EXPECT_EQ(file("PLOT.TRN"), scen160 + "\n" + C.SUBSTANCE_TITLE.str() + "\n \n");
