@@ -194,3 +194,29 @@ TEST_F(SubstanceFile, TooManyHorizonRecordsStopWithALimitBox) {
 
 }  // namespace
 }  // namespace tarno
+
+namespace tarno {
+namespace {
+
+TEST_F(SubstanceFile, ReadsTheExampleSubstanceFile) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    ctx->CHAR.SCENARIO_FILE_NAME = "EXAMPLE.SCN";
+    ctx->files.open_read(11, std::string(TARNO_EXAMPLES) + "/EXAMPLE.PSM");
+    ASSERT_EQ(status_of([&] { read_substance(*ctx); }), 0);
+    const auto& P = ctx->PEST;
+    EXPECT_EQ(ctx->CHAR.COMPOUND_NAME(1).trimmed(), "EXAMPLAZOL");
+    ASSERT_EQ(P.NAPS, 26);
+    EXPECT_EQ(P.APP_JULIAN_DAY(26), 25 + 120);
+    EXPECT_EQ(P.APP_YEAR(26), 26);
+    EXPECT_EQ(P.PLANT_MODEL, 2);
+    EXPECT_EQ(P.HENRY_TEMP(2), 30.0);
+    EXPECT_EQ(P.NEQ_DESORPTION_RATE(1, 1), 0.01);
+    EXPECT_EQ(ctx->MISC.KD_FLAG(2), 1);
+    EXPECT_EQ(ctx->CHAR.COMPOUND_NAME(2).trimmed(), "EXAMPLAZOL-ACID");
+    EXPECT_EQ(P.KOC_REF(2), 15.0);
+    EXPECT_TRUE(exists("CHEM_A1.TRN"));
+    EXPECT_FALSE(exists("CHEM_B1.TRN"));
+}
+
+}  // namespace
+}  // namespace tarno
