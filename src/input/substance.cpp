@@ -30,11 +30,9 @@ constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
 
 const io::Layout TITLE_RECORD{"(A)"};
 const io::Layout BLOCK_HEADER{"(I3,9X,A)"};
-const io::Layout NAPS_LIMIT_LINE{"(' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
-const io::Layout KD_HORIZON_LIMIT_LINE{
-    "(' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
+const io::Layout NAPS_LIMIT_LINE{"(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
 const io::Layout APP_MONTH_LINE{
-    "(' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
+    "(10X,' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
 const io::Layout SUBSTANCE_TITLE_LINE{"(10X,A)"};
 const io::Layout SCENARIO_TITLE_LINE{"(10X,15A4)"};
 const io::Layout PLOT_SCENARIO_TITLE{"(40A4)"};
@@ -270,10 +268,7 @@ void read_substance(RunContext& ctx) {
     skip_record(ctx, U);
     skip_record(ctx, U);
     read_free(ctx, U, {ctx.PEST.NUM_KD_HORIZONS});
-    // One horizon record per horizon follows for every compound; the horizon
-    // arrays hold NCMPTS horizons.
-    if (ctx.PEST.NUM_KD_HORIZONS > NCMPTS)
-        limit_stop(ctx, KD_HORIZON_LIMIT_LINE, {ctx.PEST.NUM_KD_HORIZONS, NCMPTS});
+    check_kd_horizon_count(ctx);
     skip_record(ctx, U);
     skip_record(ctx, U);
 

@@ -124,22 +124,18 @@ TEST_F(Applications, MonthOutsideTheYearStopsWithABox) {
         EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
         const std::string echo = file("ECHO.TRN");
         EXPECT_NE(echo.find("E R R O R"), std::string::npos);
-        EXPECT_NE(echo.find("OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12"),
+        EXPECT_NE(echo.find("\n           MONTH "), std::string::npos) << echo;
+        EXPECT_NE(echo.find(" OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"),
                   std::string::npos)
             << echo;
     }
 }
 
 TEST_F(Applications, CountsAboveTheLimitStopWithTheNapsBox) {
-    for (const char* text : {"1 0 0\n10001\n"}) {
-        ctx = make_context(console);
-        ctx->files.open_replace(15, "ECHO.TRN");
-        ctx->MISC.INPUT_VERSION = "TARNO401";
-        substance(text);
-        EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>("P_C")); }), kExitErrorBox);
-        EXPECT_NE(file("ECHO.TRN").find(" NAPS VALUE OF 10001 IS GREATER THAN NAPP VALUE OF 10000"),
-                  std::string::npos);
-    }
+    substance("1 0 0\n10001\n");
+    EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
+    EXPECT_NE(file("ECHO.TRN").find("\n           NAPS VALUE OF 10001 IS GREATER THAN NAPP VALUE OF 10000\n"),
+              std::string::npos);
 }
 
 TEST_F(Applications, ControlRecordAndDateMode) {

@@ -187,7 +187,7 @@ TEST_F(SubstanceFile, TooManyHorizonRecordsStopWithALimitBox) {
     EXPECT_EQ(stop_of([&] { read_substance(*ctx); }), kExitErrorBox);
     const std::string echo = file("ECHO.TRN");
     EXPECT_NE(echo.find("E R R O R"), std::string::npos);
-    EXPECT_NE(echo.find(" NUMBER OF KD-VALUES OF   403 IS GREATER THAN NCMPTS VALUE OF   402"),
+    EXPECT_NE(echo.find("\n           NUMBER OF KD-VALUES OF   403 IS GREATER THAN NCMPTS VALUE OF   402"),
               std::string::npos)
         << echo;
 }
