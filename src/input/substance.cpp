@@ -30,9 +30,9 @@ constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
 
 const io::Layout TITLE_RECORD{"(A)"};
 const io::Layout BLOCK_HEADER{"(I3,9X,A)"};
-const io::Layout NAPS_LIMIT_LINE{"(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
+const io::Layout NAPS_LIMIT_LINE{"(' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
 const io::Layout APP_MONTH_LINE{
-    "(10X,' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
+    "(' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
 const io::Layout SUBSTANCE_TITLE_LINE{"(10X,A)"};
 const io::Layout SCENARIO_TITLE_LINE{"(10X,15A4)"};
 const io::Layout PLOT_SCENARIO_TITLE{"(40A4)"};
