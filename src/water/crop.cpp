@@ -1,0 +1,175 @@
+// Crop calendar and growth: emergence, maturation, senescence and harvest on
+// their calendar days, linear growth of cover, weight, interception capacity
+// and root zone from emergence to maturity, and the plant uptake factors of
+// the root compartments.
+#include <algorithm>
+#include <string>
+
+#include "driver/context.h"
+#include "io/error_box.h"
+#include "io/numeric.h"
+#include "io/stop.h"
+#include "water/crop.h"
+#include "water/water.h"
+
+namespace tarno {
+
+namespace {
+
+constexpr int kEchoUnit = 15;
+constexpr int kLastCatalogueCrop = 49;
+
+bool divisible_by_4(int year) { return year % 4 == 0; }
+
+// A crop period coming into force must name a crop-table row whose catalogue
+// number lies in the crop catalogue: the growth reads that row and the
+// evapotranspiration reads the catalogue's factors through it.
+void check_crop_in_force(RunContext& ctx, int period) {
+    const CropRecord& c = ctx.CROP;
+    const int row = c.CURRENT_CROP;
+    std::string line;
+    if (row < 1 || row > std::min(c.NDC, NC)) {
+        line = "CROP PERIOD " + std::to_string(period) + ": CROP NUMBER " +
+               std::to_string(c.PERIOD_CROP(period)) +
+               " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION";
+    } else if (c.CROP_CATALOG_NO(row) < 0 || c.CROP_CATALOG_NO(row) > kLastCatalogueCrop) {
+        line = "CROP PERIOD " + std::to_string(period) + ": CATALOGUE NUMBER " +
+               std::to_string(c.CROP_CATALOG_NO(row)) + " OF CROP ROW " + std::to_string(row) +
+               " IS OUTSIDE THE CROP CATALOGUE (0 TO 49)";
+    } else {
+        return;
+    }
+    ctx.files.write(kEchoUnit, io::error_box({line}));
+    stop(kExitErrorBox);
+}
+
+}  // namespace
+
+int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,
+                     int maturation_year) {
+    const int y = maturation_year - emergence_year;
+    int days;
+    if (y <= 0) {
+        days = maturation_day - emergence_day;
+    } else {
+        int leap = (divisible_by_4(emergence_year) ? 1 : 0) + (divisible_by_4(maturation_year) ? 1 : 0);
+        if (y == 1) {
+            days = 365 - emergence_day + maturation_day + leap;
+        } else {
+            int between = 0;
+            for (int year = emergence_year + 1; year < maturation_year; ++year)
+                if (divisible_by_4(year)) ++between;
+            days = maturation_day - emergence_day + 365 * y + between + leap;
+        }
+    }
+    return std::max(days, 0);
+}
+
+double growth_fraction(int days_since_emergence, int days_to_maturity) {
+    if (days_to_maturity <= 0) return 1.0;
+    // Single-precision reciprocal and product, as the growth fraction has
+    // always been formed; only the result is kept as a double.
+    const float g = static_cast<float>(days_since_emergence) *
+                    (1.0f / static_cast<float>(days_to_maturity));
+    return static_cast<double>(std::min(1.0f, g));
+}
+
+int horizon_depth_compartments(const RunContext& ctx, double depth) {
+    const MiscRecord& m = ctx.MISC;
+    const int last = std::max(m.NHORIZ, 1);
+    float r = static_cast<float>(depth);
+    int n = 0;
+    int h = 1;
+    while (m.HORIZON_THICKNESS(h) < r && h < last) {
+        n = trunc_int(n + (1.0 / ctx.HYDR.HORIZON_COMP_THICKNESS(h)) * m.HORIZON_THICKNESS(h),
+                      "ROOT DEPTH COMPARTMENTS");
+        r = static_cast<float>(r - m.HORIZON_THICKNESS(h));
+        ++h;
+    }
+    // The horizon holding the depth, or the last one, whose base ends the walk.
+    const double rest = std::min(static_cast<double>(r), m.HORIZON_THICKNESS(h));
+    n = trunc_int(n + (1.0 / ctx.HYDR.HORIZON_COMP_THICKNESS(h)) * rest, "ROOT DEPTH COMPARTMENTS");
+    return n + 1;
+}
+
+void PLGROW(RunContext& ctx) {
+    CropRecord& c = ctx.CROP;
+    HydrRecord& hy = ctx.HYDR;
+    MiscRecord& m = ctx.MISC;
+    PestRecord& p = ctx.PEST;
+    const int day = m.DAY_OF_YEAR;
+    const int year = m.YEAR_INDEX;
+
+    // 1. Emergence of every period dated today; the last one stays in force.
+    int emerged = 0;
+    for (int per = 1; per <= std::min(c.NCPDS, NC); ++per) {
+        if (day != c.EMERGENCE_DAY(per) || year != c.EMERGENCE_YEAR(per)) continue;
+        c.CROP_STAGE = 1;
+        m.CROP_ON_FIELD = 1;
+        hy.SURFACE_CONDITION = 2;
+        m.DAYS_SINCE_EMERGENCE = 0;
+        for (int i = 1; i <= std::min(c.NDC, NC); ++i)
+            if (c.CROP_CATALOG_NO(i) == c.PERIOD_CROP(per)) c.CURRENT_CROP = i;
+        c.CROP_SEASON = per;
+        c.DAYS_TO_MATURITY(per) = days_to_maturity(c.EMERGENCE_DAY(per), c.EMERGENCE_YEAR(per),
+                                                   c.MATURATION_DAY(per), c.MATURATION_YEAR(per));
+        emerged = per;
+    }
+    if (emerged != 0) check_crop_in_force(ctx, emerged);
+
+    // 2. Nothing grows without a crop on the field.
+    hy.CANOPY_CAPACITY = 0.0;
+    c.CROP_WEIGHT = 0.0;
+    c.CROP_COVER = 0.0;
+    hy.ET_COMPARTMENTS = hy.ET_DEPTH_COMPARTMENTS;
+    if (c.CROP_SEASON == 0 || m.CROP_ON_FIELD == 0) return;
+
+    // 3. Growth fraction.
+    const int season = c.CROP_SEASON;
+    const int row = c.CURRENT_CROP;
+    m.DAYS_SINCE_EMERGENCE += 1;
+    const double g = growth_fraction(m.DAYS_SINCE_EMERGENCE, c.DAYS_TO_MATURITY(season));
+
+    // 4. Cover and weight.
+    c.CROP_COVER = g * c.CROP_MAX_COVER(row);
+    c.CROP_WEIGHT = g * c.CROP_MAX_WEIGHT(row);
+
+    // 5. Root zone; a perennial crop roots at full depth from its emergence.
+    const double max_root = c.CROP_MAX_ROOT_DEPTH(row);
+    const bool full_depth = c.PERENNIAL_FLAG(row) == 1 && c.CROP_STAGE == 1;
+    int roots;
+    if (p.HORIZON_COMPARTMENTS_FLAG == 0) {
+        const double per_cm = 1.0 / (hy.COMP_THICKNESS(2) + hy.COMP_THICKNESS(1));
+        const double depth = full_depth ? max_root : g * max_root;
+        roots = trunc_int(depth * per_cm + 1.0, "ROOT COMPARTMENTS");
+    } else {
+        roots = horizon_depth_compartments(ctx, full_depth ? max_root : sp(g * max_root));
+    }
+    // Roots deeper than the soil column reach its last compartment.
+    if (hy.NCOM2 >= 1) roots = std::min(roots, hy.NCOM2);
+    hy.ROOT_COMPARTMENTS = roots;
+
+    // 6. Evapotranspiration zone.
+    hy.ET_COMPARTMENTS = std::max(hy.ROOT_COMPARTMENTS, hy.ET_DEPTH_COMPARTMENTS);
+
+    // 7. Interception capacity.
+    hy.CANOPY_CAPACITY = c.CROP_COVER * c.CROP_MAX_INTERCEPTION(row);
+
+    // 8. Stage events of the period in force.
+    if (year == c.MATURATION_YEAR(season) && day == c.MATURATION_DAY(season)) c.CROP_STAGE = 2;
+    if (year == c.SENESCENCE_YEAR(season) && day == c.SENESCENCE_DAY(season)) c.CROP_STAGE = 3;
+    if (year == c.HARVEST_YEAR(season) && day == c.HARVEST_DAY(season)) {
+        hy.SURFACE_CONDITION = hy.SURFACE_COND_AFTER_HARVEST(row);
+        c.CROP_STAGE = 0;
+        m.CROP_ON_FIELD = 0;
+    }
+
+    // 9. Uptake factors of the root compartments while the crop stands.
+    if (m.CROP_ON_FIELD == 1) {
+        for (int L = 1; L <= hy.ROOT_COMPARTMENTS; ++L)
+            for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp)
+                p.PLANT_UPTAKE_FACTOR_COMP(cmp, L) = p.PLANT_UPTAKE_FACTOR(cmp);
+    }
+}
+
+}  // namespace tarno
