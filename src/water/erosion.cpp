@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "driver/context.h"
+#include "fate/sorption.h"
 #include "water/water.h"
 
 namespace tarno {
-
-// Sorption coefficient of the current compound in compartment K.
-double FRNKD(RunContext& ctx, int& K);
 
 namespace {
 const double kPeakRateFactor = static_cast<double>(0.0278f);

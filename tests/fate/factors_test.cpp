@@ -69,9 +69,12 @@ TEST(Q10rul, TemperatureFactor) {
         {2.2, -5.0, 0.0},
         {0.0, 15.0, 0.0},  // pathway switched off
     };
+    // An hourly record (no daily-cycle correction) and air as warm as the soil.
+    ctx->MISC.HOURLY_WEATHER = 1;
     for (const auto& t : cases) {
         ctx->PEST.TRANSF_Q10(1, 1) = t.q10;
         ctx->HYDR.SOIL_TEMPERATURE(K) = t.temperature;
+        ctx->MET.AIR_TEMP = t.temperature;
         EXPECT_EQ(Q10RUL(*ctx, K), t.expected) << t.q10 << " " << t.temperature;
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/context.h"
+#include "fate/factors.h"
+#include "fate/sorption.h"
 #include "water/water.h"
 
 namespace tarno {
@@ -42,12 +44,12 @@ TEST(SoilTemperature, RelaxesTowardTheAirDampedWithDepth) {
     }
 
     // An hourly step: a 24th of the daily change and of the damped amplitude.
-    auto hourly = column(static_cast<double>(1.0f / 24.0f));
+    auto hourly = column(1.0 / 24.0);
     int K = 1;
     double T = 0, A = 0;
     SOILTP(*hourly, K, T, A);
-    EXPECT_NEAR(T - 10.0, (13.459999859333038 - 10.0) / 24.0, 1e-12);
-    EXPECT_NEAR(A - 0.14955799281597137, (11.887227699160576 - 0.14955799281597137) / 24.0, 1e-12);
+    EXPECT_NEAR(T - 10.0, (13.459999859333038 - 10.0) / 24.0, 1e-15);
+    EXPECT_NEAR(A - 0.14955799281597137, (11.887227699160576 - 0.14955799281597137) / 24.0, 1e-15);
 }
 
 TEST(SoilTemperature, MissingValueIsTakenAsZeroEvenByAQuery) {
@@ -65,16 +67,26 @@ TEST(SoilTemperature, MissingValueIsTakenAsZeroEvenByAQuery) {
 }
 
 // The stored temperatures move once per step, in the end-of-step loop, however
-// often the step's processes query them before it.
+// often the step's Henry coefficients and transformation factors ask for them.
 TEST(SoilTemperature, StoredTemperaturesMoveOncePerStep) {
     auto ctx = column();
     PestRecord& p = ctx->PEST;
+    p.HENRY_Q10 = 1.0;
+    p.HENRY_TEMP(1) = 20.0;
+    p.HENRY_CONST(1, 1) = 1.0e-3;
+    p.CUR_COMPOUND = 1;
+    p.CUR_PATHWAY = 1;
+    ctx->HYDR.FIELD_CAPACITY(1) = 0.3;
+    ctx->HYDR.WILTING_POINT(1) = 0.1;
+    ctx->HYDR.SOIL_WATER_CONTENT(1) = 0.3;
+    p.STORE_SOIL_TEMP_FLAG = 1;  // as the previous step's end-of-step loop left it
     auto step = [&] {
-        p.STORE_SOIL_TEMP_FLAG = 0;  // the processes of the step only ask
         for (int query = 0; query < 3; ++query)
             for (int K = 1; K <= 21; ++K) {
-                double T, A;
-                SOILTP(*ctx, K, T, A);
+                int compound = 1;
+                HENRYK(*ctx, compound, K);
+                EXPECT_EQ(p.STORE_SOIL_TEMP_FLAG, 0);
+                Q10RUL(*ctx, K);
             }
         p.STORE_SOIL_TEMP_FLAG = 1;  // the end-of-step loop stores
         for (int K = 1; K <= 21; ++K) {
