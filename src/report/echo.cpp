@@ -16,6 +16,7 @@
 #include "driver/context.h"
 #include "io/format.h"
 #include "io/read.h"
+#include "report/echo_dates.h"
 #include "report/report.h"
 
 namespace tarno {
@@ -429,71 +430,6 @@ Labels pathway_labels(int c) {
     return l;
 }
 
-// ------------------------------------------------------- derived dates ----
-// CALL POINT of the shared date derivations: the day and month of every
-// application and the tillage year of every crop period are derived while
-// their rows are listed. Until the shared derivations land, these local ones
-// stand in for them.
-namespace echo_dates {
-
-// Month (1 to 12) of a day of the year in common-year numbering; 0 when the
-// day lies outside 1 to 365.
-int month_of_day(MiscRecord& misc, int day_of_year) {
-    misc.LEAP_INDEX = 1;
-    for (int m = 1; m <= 12; ++m)
-        if (misc.CUM_DAYS(1, m) < day_of_year && day_of_year <= misc.CUM_DAYS(1, m + 1)) return m;
-    return 0;
-}
-
-struct TillageDate {
-    int day;
-    int month;  // 0: no month
-};
-
-// Printed tillage date of crop period i; for a scenario file without its own
-// tillage dates also the tillage year: the day before emergence.
-TillageDate derive_tillage_date(RunContext& ctx, int i) {
-    auto& CROP = ctx.CROP;
-    auto& MISC = ctx.MISC;
-    if (MISC.INPUT_VERSION == "TARNO400TILLAGE") {
-        const int m = month_of_day(MISC, CROP.TILLAGE_DAY(i));
-        if (m == 0) return {CROP.TILLAGE_DAY(i), 0};
-        return {CROP.TILLAGE_DAY(i) - MISC.CUM_DAYS(1, m), m};
-    }
-    const int day = CROP.EMERGENCE_DAY(i);
-    const int m = month_of_day(MISC, day);
-    CROP.TILLAGE_YEAR(i) = CROP.EMERGENCE_YEAR(i);
-    if (m == 0) return {day, 0};
-    const int d = day - MISC.CUM_DAYS(1, m);
-    if (d - 1 >= 1) return {d - 1, m};
-    if (m - 1 >= 1) return {15, m - 1};
-    CROP.TILLAGE_YEAR(i) = CROP.EMERGENCE_YEAR(i) - 1;
-    return {15, 12};
-}
-
-struct AppDateState {
-    int month = 0;  // month of the previous application
-};
-struct AppDate {
-    int day;
-    int month;  // 0: no month
-};
-
-// Day and month of application i, stored in the schedule.
-AppDate derive_application_date(RunContext& ctx, int i, AppDateState& state) {
-    auto& PEST = ctx.PEST;
-    auto& MISC = ctx.MISC;
-    const int day = PEST.APP_JULIAN_DAY(i);
-    const int m = month_of_day(MISC, day);
-    if (m != 0) state.month = m;
-    const int d = state.month != 0 ? day - MISC.CUM_DAYS(1, state.month) : day;
-    PEST.APP_DAY_OF_MONTH(i) = d;
-    PEST.APP_MONTH(i) = state.month;
-    return {d, state.month};
-}
-
-}  // namespace echo_dates
-
 // ------------------------------------------------- head, weather, crops ----
 
 void write_head(RunContext& ctx) {
@@ -643,18 +579,7 @@ void write_crop_table(RunContext& ctx) {
     }
 }
 
-// Day of the month and month of a crop event, for printing.
-struct PrintedDate {
-    int day;
-    int month;  // 0: no month
-};
-PrintedDate printed_date(RunContext& ctx, int day_of_year) {
-    const int m = echo_dates::month_of_day(ctx.MISC, day_of_year);
-    if (m == 0) return {day_of_year, 0};
-    return {day_of_year - ctx.MISC.CUM_DAYS(1, m), m};
-}
-
-void add_date(const RunContext& ctx, Items& items, PrintedDate d, int year) {
+void add_date(const RunContext& ctx, Items& items, const CalendarDate& d, int year) {
     items.emplace_back(d.day);
     items.emplace_back(month_name(ctx, d.month));
     items.emplace_back(year);
@@ -664,22 +589,24 @@ void write_rotation(RunContext& ctx) {
     auto& CROP = ctx.CROP;
     auto& MISC = ctx.MISC;
     put(ctx, ROTATION_HEAD, {});
+    // The tillage year of every period of a file without its own tillage
+    // dates is derived here, where the rotation is listed.
+    derive_tillage_years(ctx);
     int rows_written = 0;
     const bool tillage = MISC.TILLAGE_DEPTH > 0.0;
-    for (int i = 1; i <= CROP.NCPDS; ++i) {
-        // The printed tillage date and, for files without their own tillage
-        // dates, the tillage year the run uses.
-        const echo_dates::TillageDate till = echo_dates::derive_tillage_date(ctx, i);
+    for (int i = 1; i <= CROP.NCPDS && i <= NC; ++i) {
         Items row{catalog_name(ctx, CROP.PERIOD_CROP(i))};
-        if (tillage) add_date(ctx, row, {till.day, till.month}, CROP.TILLAGE_YEAR(i));
-        add_date(ctx, row, printed_date(ctx, CROP.EMERGENCE_DAY(i)), CROP.EMERGENCE_YEAR(i));
-        add_date(ctx, row, printed_date(ctx, CROP.MATURATION_DAY(i)), CROP.MATURATION_YEAR(i));
-        add_date(ctx, row, printed_date(ctx, CROP.SENESCENCE_DAY(i)), CROP.SENESCENCE_YEAR(i));
-        add_date(ctx, row, printed_date(ctx, CROP.HARVEST_DAY(i)), CROP.HARVEST_YEAR(i));
+        if (tillage) {
+            const CalendarDate till = tillage_print_date(ctx, i);
+            add_date(ctx, row, till, till.year);
+        }
+        add_date(ctx, row, date_of_day(ctx, CROP.EMERGENCE_DAY(i)), CROP.EMERGENCE_YEAR(i));
+        add_date(ctx, row, date_of_day(ctx, CROP.MATURATION_DAY(i)), CROP.MATURATION_YEAR(i));
+        add_date(ctx, row, date_of_day(ctx, CROP.SENESCENCE_DAY(i)), CROP.SENESCENCE_YEAR(i));
+        add_date(ctx, row, date_of_day(ctx, CROP.HARVEST_DAY(i)), CROP.HARVEST_YEAR(i));
         put(ctx, tillage ? ROTATION_ROW_TILLAGE : ROTATION_ROW, row);
         ++rows_written;
     }
-    MISC.LEAP_INDEX = CROP.NCPDS >= 1 ? 1 : MISC.LEAP_INDEX;
     if (tillage && rows_written > 0) put(ctx, TILLAGE_DEPTH_LINE, {MISC.TILLAGE_DEPTH});
 }
 
@@ -694,11 +621,12 @@ void write_applications(RunContext& ctx) {
     else
         put(ctx, soil_model ? APP_HEAD_HOUR_SOIL : APP_HEAD_HOUR_CROP, {});
 
-    // The dates are derived here, in listing order: an application without a
-    // month of its own takes the month of the one before it.
-    echo_dates::AppDateState state;
+    // The day and month of every application are derived here, where the
+    // schedule is listed; the rows print them.
+    derive_application_dates(ctx);
     for (int i = 1; i <= PEST.NAPS && i <= NAPP; ++i) {
-        const echo_dates::AppDate date = echo_dates::derive_application_date(ctx, i, state);
+        const int day = PEST.APP_DAY_OF_MONTH(i);
+        const int month = PEST.APP_MONTH(i);
         double v;
         if (PEST.PLANT_MODEL == 1)
             v = PEST.APP_DEPTH(i);
@@ -708,10 +636,10 @@ void write_applications(RunContext& ctx) {
             v = PEST.APP_FRACTION_POOR(i);
         if (PEST.APP_HOUR(i) == 0)
             put(ctx, APP_ROW_DAY,
-                {date.day, month_name(ctx, date.month), PEST.APP_YEAR(i), PEST.APP_AMOUNT(i), v});
+                {day, month_name(ctx, month), PEST.APP_YEAR(i), PEST.APP_AMOUNT(i), v});
         else
             put(ctx, APP_ROW_HOUR,
-                {date.day, month_name(ctx, date.month), PEST.APP_YEAR(i), PEST.APP_HOUR(i),
+                {day, month_name(ctx, month), PEST.APP_YEAR(i), PEST.APP_HOUR(i),
                  PEST.APP_AMOUNT(i), v});
     }
 }

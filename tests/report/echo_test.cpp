@@ -309,7 +309,9 @@ TEST(EchoListing, GoldenSmallScenario) {
     EXPECT_EQ(P.APP_MONTH(1), 5);
     EXPECT_EQ(P.APP_DAY_OF_MONTH(2), 1);
     EXPECT_EQ(P.APP_MONTH(2), 2);
-    EXPECT_EQ(r.ctx->CROP.TILLAGE_YEAR(1), 0);  // emergence on 1 January of year 1
+    // Emergence on 1 January of year 1: printed as 15 December of year 0, while
+    // the tillage day and year the run uses stay the emergence date.
+    EXPECT_EQ(r.ctx->CROP.TILLAGE_YEAR(1), 1);
     EXPECT_EQ(r.ctx->CROP.TILLAGE_YEAR(2), 1);
     EXPECT_EQ(r.ctx->CROP.TILLAGE_YEAR(3), 2);
     EXPECT_EQ(r.ctx->CROP.TILLAGE_DAY(1), 1);  // stays the emergence day
@@ -507,13 +509,14 @@ TEST(EchoListing, ApplicationHeadingsAndRows) {
     });
 }
 
-TEST(EchoListing, ApplicationWithoutMonthTakesThePreviousOne) {
+// An application without a day in the year (no month): the row shows its
+// day of the year and a blank month name.
+TEST(EchoListing, ApplicationWithoutMonth) {
     EchoRun r("no month");
-    r.ctx->PEST.APP_JULIAN_DAY(2) = -999;  // an application without a derived day
+    r.ctx->PEST.APP_JULIAN_DAY(2) = 400;
     const std::string listing = r.run();
-    EXPECT_EQ(r.ctx->PEST.APP_MONTH(2), 5);
-    EXPECT_EQ(r.ctx->PEST.APP_DAY_OF_MONTH(2), -999 - 120);
-    EXPECT_TRUE(has_line(listing, "    ** MAY ,  2     10:00               0.7500              0.5000    "));
+    EXPECT_EQ(r.ctx->PEST.APP_MONTH(2), 0);
+    EXPECT_TRUE(has_line(listing, "    ** " + std::string("    ") + ",  2     10:00               0.7500              0.5000    "));
 }
 
 TEST(EchoListing, SubstanceVariants) {
@@ -655,7 +658,9 @@ TEST(EchoListing, SoilVariants) {
             EXPECT_EQ(lines[at + 2].substr(99), "    6.5000");
             EXPECT_EQ(lines[at + 3].substr(99), "  -99.0000");
         }
-        if (k.theta > 0) EXPECT_EQ(lines[at + 2].substr(49, 20), "   40.0000   20.0000");
+        if (k.theta > 0) {
+            EXPECT_EQ(lines[at + 2].substr(49, 20), "   40.0000   20.0000");
+        }
     }
 
     check_variants({
