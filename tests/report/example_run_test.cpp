@@ -142,16 +142,17 @@ TEST(ExampleRun, WholeExampleEndsNormallyAndEveryYearsWaterBalanceCloses) {
     const auto blocks = water_blocks(read_file(dir / "WASSER.TRN"));
     int annual = 0;
     for (const auto& b : blocks) {
-        if (b.kind != "ANNUAL") continue;
-        ++annual;
-        SCOPED_TRACE(b.date);
-        EXPECT_NEAR(balance_residual(b), 0.0, 0.05);
-        // The balance error the run computed for its last step, and its sum.
+        SCOPED_TRACE(b.kind + " " + b.date);
+        // The balance error the run computed for the block's last step, and
+        // its running sum.
         for (const auto& l : b.lines) {
             if (l.rfind(" WATER BALANCE ERROR", 0) == 0 || l.rfind(" CUMULATIVE ERROR", 0) == 0) {
                 EXPECT_NEAR(number(l.substr(39)), 0.0, 1.0e-6) << l;
             }
         }
+        if (b.kind != "ANNUAL") continue;
+        ++annual;
+        EXPECT_NEAR(balance_residual(b), 0.0, 0.05);
     }
     EXPECT_EQ(annual, 26);
 }
