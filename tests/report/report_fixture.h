@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,14 +15,30 @@
 
 namespace tarno::testing {
 
+// Scratch directories made by this test process, removed when it ends.
+inline std::vector<std::filesystem::path>& scratch_dirs() {
+    static struct Registry {
+        std::vector<std::filesystem::path> dirs;
+        ~Registry() {
+            std::error_code ec;
+            for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+        }
+    } registry;
+    return registry.dirs;
+}
+
+// A directory of the current test's own: the process id in its name keeps
+// test runs of two build trees apart.
 inline std::filesystem::path scratch_dir(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string id = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
+    std::string id = std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." +
+                     std::to_string(::getpid());
     for (char& ch : id)
         if (ch == '/') ch = '_';
     auto dir = std::filesystem::temp_directory_path() / "tarno-tests" / id;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    scratch_dirs().push_back(dir);
     return dir;
 }
 
