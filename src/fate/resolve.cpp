@@ -71,10 +71,8 @@ void VERTEIL(RunContext& ctx, int& K, double& AMOUNT) {
 }
 
 void VERTEI2(RunContext& ctx, int& K) {
-    const int c = ctx.PEST.CUR_COMPOUND;
-    const auto r = resolve_equilibrium(ctx, c, K, ctx.HYDR.SOIL_WATER_CONTENT_OLD(K),
-                                       ctx.PEST.CONC_TOTAL_PER_WATER(c, K), HenrySource::Old, kTolStartOfStep);
-    ctx.PEST.CONC_TOTAL_PER_WATER(c, K) = r.total;
+    int c = ctx.PEST.CUR_COMPOUND;
+    VERTEI3(ctx, c, K);
 }
 
 void VERTEI3(RunContext& ctx, int& IC, int& K) {
