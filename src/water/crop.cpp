@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/context.h"
+#include "driver/grid.h"
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
@@ -74,24 +75,6 @@ double growth_fraction(int days_since_emergence, int days_to_maturity) {
     return static_cast<double>(std::min(1.0f, g));
 }
 
-int horizon_depth_compartments(const RunContext& ctx, double depth) {
-    const MiscRecord& m = ctx.MISC;
-    const int last = std::max(m.NHORIZ, 1);
-    float r = static_cast<float>(depth);
-    int n = 0;
-    int h = 1;
-    while (m.HORIZON_THICKNESS(h) < r && h < last) {
-        n = trunc_int(n + (1.0 / ctx.HYDR.HORIZON_COMP_THICKNESS(h)) * m.HORIZON_THICKNESS(h),
-                      "ROOT DEPTH COMPARTMENTS");
-        r = static_cast<float>(r - m.HORIZON_THICKNESS(h));
-        ++h;
-    }
-    // The horizon holding the depth, or the last one, whose base ends the walk.
-    const double rest = std::min(static_cast<double>(r), m.HORIZON_THICKNESS(h));
-    n = trunc_int(n + (1.0 / ctx.HYDR.HORIZON_COMP_THICKNESS(h)) * rest, "ROOT DEPTH COMPARTMENTS");
-    return n + 1;
-}
-
 void PLGROW(RunContext& ctx) {
     CropRecord& c = ctx.CROP;
     HydrRecord& hy = ctx.HYDR;
@@ -139,11 +122,13 @@ void PLGROW(RunContext& ctx) {
     const bool full_depth = c.PERENNIAL_FLAG(row) == 1 && c.CROP_STAGE == 1;
     int roots;
     if (p.HORIZON_COMPARTMENTS_FLAG == 0) {
-        const double per_cm = 1.0 / (hy.COMP_THICKNESS(2) + hy.COMP_THICKNESS(1));
+        // Evaluated left to right, as the initial root zone is: the depth is
+        // divided by the nominal thickness, not multiplied by its reciprocal.
         const double depth = full_depth ? max_root : g * max_root;
-        roots = trunc_int(depth * per_cm + 1.0, "ROOT COMPARTMENTS");
+        roots = trunc_int(depth * 1.0 / (hy.COMP_THICKNESS(2) + hy.COMP_THICKNESS(1)) + 1.0,
+                          "ROOT COMPARTMENTS");
     } else {
-        roots = horizon_depth_compartments(ctx, full_depth ? max_root : sp(g * max_root));
+        roots = horizon_depth_walk(ctx, full_depth ? max_root : sp(g * max_root));
     }
     // Roots deeper than the soil column reach its last compartment.
     if (hy.NCOM2 >= 1) roots = std::min(roots, hy.NCOM2);

@@ -17,10 +17,4 @@ int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,
 // crop has no days to maturity.
 double growth_fraction(int days_since_emergence, int days_to_maturity);
 
-// Number of compartments, the surface compartment included, down to `depth`
-// on the horizon-wise grid: whole horizons are counted by their compartment
-// thickness, the horizon holding the depth by the part above it. A depth
-// below the last horizon counts the profile down to the last horizon's base.
-int horizon_depth_compartments(const RunContext& ctx, double depth);
-
 }  // namespace tarno

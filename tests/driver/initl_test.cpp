@@ -346,6 +346,19 @@ TEST_F(Initl, CurveNumberReferenceAndRootZoneOnTheUniformGrid) {
     }
 }
 
+// The depth indices of the uniform grid divide the depth by the nominal
+// thickness, as the crop growth does for its root zone: on 22 compartments
+// of a 120 cm core a depth of 60 cm gives 11 (just below 11 thicknesses).
+TEST_F(Initl, DepthIndicesDivideByTheNominalThickness) {
+    scenario(120.0, 22, {{28.0}, {92.0}});
+    ctx->CROP.ET_DEPTH = 60.0;
+    ctx->CROP.NDC = 1;
+    ctx->CROP.CROP_MAX_ROOT_DEPTH(1) = 60.0;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.ET_DEPTH_COMPARTMENTS, 11);
+    EXPECT_EQ(ctx->CROP.ROOT_ZONE_COMPARTMENT, 11);
+}
+
 TEST_F(Initl, PorosityAndBulkDensity) {
     ctx->HYDR.FIELD_CAPACITY(2) = 0.45;  // above the porosity of horizon 2
     ASSERT_EQ(run(), 0);

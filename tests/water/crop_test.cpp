@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/context.h"
+#include "driver/grid.h"
 #include "io/stop.h"
 #include "water/crop.h"
 #include "water/echo_file.h"
@@ -210,12 +211,13 @@ TEST(CropCalendar, HorizonWiseRootDepthWalk) {
         ctx->HYDR.HORIZON_COMP_THICKNESS(h) = compartment[h - 1];
     }
     ASSERT_EQ(m.HORIZON_THICKNESS(4), -999.0);  // the missing marker below the profile
+    ctx->HYDR.NCOM2 = 57;
     struct Case { double depth; int compartments; } cases[] = {
         {0.0, 1}, {0.5, 1}, {30.0, 31}, {45.0, 37}, {70.0, 47}, {120.0, 57},
         {200.0, 57},  // below the last horizon: the walk ends at its base
     };
     for (const Case& k : cases)
-        EXPECT_EQ(horizon_depth_compartments(*ctx, k.depth), k.compartments) << k.depth;
+        EXPECT_EQ(horizon_depth_walk(*ctx, k.depth), k.compartments) << k.depth;
 
     // Through the growth: an annual crop on day 51 of 100 roots 0.51 x 100 cm.
     auto grown = one_crop();
@@ -228,6 +230,22 @@ TEST(CropCalendar, HorizonWiseRootDepthWalk) {
     }
     for (int day = 100; day <= 150; ++day) grow_on(*grown, day);
     EXPECT_EQ(grown->HYDR.ROOT_COMPARTMENTS, 39);  // 30 + INT(21/2.5) + 1
+}
+
+// A fully grown root zone on the uniform grid is the same compartment count
+// as the initial root zone of the same depth: the depth divided by the
+// nominal thickness. On 22 compartments of a 120 cm core, 60 cm divided by
+// (0.1 + (120/22 - 0.1)) is just below 11, so 11 compartments; the depth
+// times the reciprocal thickness would round to 11 and give 12.
+TEST(CropCalendar, FullRootZoneDividesByTheNominalThickness) {
+    auto ctx = one_crop(1, 60.0);
+    HydrRecord& hy = ctx->HYDR;
+    const double dz = (1.0 / 22) * 120.0;
+    hy.NCOM2 = 23;
+    for (int k = 3; k <= 23; ++k) hy.COMP_THICKNESS(k) = dz;
+    hy.COMP_THICKNESS(2) = dz - static_cast<double>(0.1f);
+    grow_on(*ctx, 100);
+    EXPECT_EQ(hy.ROOT_COMPARTMENTS, 11);
 }
 
 TEST(CropCalendar, CropInForceWithoutRowOrCatalogueEntryStops) {
