@@ -51,7 +51,7 @@ void texture_rule(HydrRecord& hy, int h, bool drainage) {
     hy.WILTING_POINT(h) = ((3.0 * sand + clay_factor * clay) + 7.0 * silt) * 1.0e-4;
     // Sand alone drains without limit: the parameter is then infinite.
     if (drainage)
-        hy.DRAINAGE_PARAMETER(h) = std::log(2.0) * (1.0 / ((5.0 * clay + 3.0 * silt) * 0.01));
+        hy.DRAINAGE_PARAMETER(h) = std::log(2.0) * 1.0 / ((5.0 * clay + 3.0 * silt) * 0.01);
 }
 
 }  // namespace

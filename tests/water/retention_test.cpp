@@ -101,3 +101,18 @@ TEST(WaterRetention, TableInTheEchoFile) {
 
 }  // namespace
 }  // namespace tarno
+
+namespace tarno {
+namespace {
+
+// ln 2 x 1 / ((5 clay + 3 silt) x 0.01), evaluated from the left: the
+// quotient, not ln 2 times the reciprocal (which ends in ...276 here).
+TEST(WaterRetention, DrainageParameterIsLnTwoOverTheTextureTerm) {
+    auto ctx = soil(2, 1, {{20, 10, 1, 1.5}});
+    testing::EchoFile echo(*ctx, "thcalc_drainage");
+    THCALC(*ctx);
+    EXPECT_EQ(ctx->HYDR.DRAINAGE_PARAMETER(1), 0.26659506944613282);
+}
+
+}  // namespace
+}  // namespace tarno
