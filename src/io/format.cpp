@@ -248,6 +248,30 @@ int digits(double ax, int d, char* out) {
     return e10 + 1;
 }
 
+// 10^n as the Fortran run-time computes it: n multiplications by 10, and
+// for a negative n the reciprocal of that.
+double power_of_ten(int n) {
+    double r = 1.0;
+    for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10.0;
+    return n >= 0 ? r : 1.0 / r;
+}
+
+// The range of G editing of |x| > 0 with d digits, decided as the Fortran
+// run-time decides it, by comparing |x| in double precision with the bounds
+// 10^s x (1 - 0.5 / 10^d): s in 0 to d for the fixed form with d - s digits
+// after the point, -1 for the E form. A value equal to a computed bound goes
+// to the range above it; the computed bound may lie a unit in the last place
+// off the exact decimal one, so 9.9995 in G10.4 prints as "10.00" and 9.995
+// in G9.3 as "9.99".
+int g_range(double ax, int d) {
+    const double exp_d = power_of_ten(d);
+    const double r_sc = 1.0 - 0.5 / exp_d;
+    if (ax < 0.1 * r_sc || 0.5 >= exp_d - ax) return -1;
+    for (int s = 0; s < d; ++s)
+        if (ax < power_of_ten(s) * r_sc) return s;
+    return d;
+}
+
 }  // namespace
 
 void put_I(char* buf, std::int64_t v, int w) {
@@ -313,33 +337,26 @@ void put_G(char* buf, double x, int w, int d) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
-    char dig[kMaxWidth + 1];
-    int e = ax == 0.0 ? 1 : digits(ax, d, dig);
-    if (ax == 0.0) std::memset(dig, '0', static_cast<std::size_t>(d));
-    if (e < 0 || e > d) {
-        put_E(buf, x, w, d);
-        return;
+    // Fixed form in w - 4 columns, then 4 blanks; zero has d - 1 digits
+    // after the point.
+    int decimals = d - 1;
+    if (ax != 0.0) {
+        int s = g_range(ax, d);
+        if (s < 0) {
+            put_E(buf, x, w, d);
+            return;
+        }
+        decimals = d - s;
     }
-    // Fixed form with d significant digits in w - 4 columns, then 4 blanks.
     char body[kMaxWidth + 8];
     char* t = body;
     if (neg) *t++ = '-';
     char* zero = t;
-    if (e == 0) {
-        *t++ = '0';
-        *t++ = '.';
-        std::memcpy(t, dig, static_cast<std::size_t>(d));
-        t += d;
-    } else {
-        std::memcpy(t, dig, static_cast<std::size_t>(e));
-        t += e;
-        *t++ = '.';
-        std::memcpy(t, dig + e, static_cast<std::size_t>(d - e));
-        t += d - e;
-    }
+    t = std::to_chars(t, body + sizeof body, ax, std::chars_format::fixed, decimals).ptr;
+    if (decimals == 0) *t++ = '.';
     int n = static_cast<int>(t - body);
     int fw = w - 4;
-    if (n > fw && zero[0] == '0' && zero[1] == '.') {
+    if (n > fw && decimals > 0 && zero[0] == '0') {
         std::memmove(zero, zero + 1, static_cast<std::size_t>(t - zero - 1));
         --n;
     }

@@ -62,6 +62,20 @@ const FieldCase kFields[] = {
     {'G', 9, 4, -9999.4e0, "*********"},
     {'G', 9, 4, 123.4e0, "123.4    "},
     {'G', 9, 4, -0.5e0, "*********"},
+    // Values on the bounds between two fixed-form ranges: the run-time
+    // compares with bounds computed in double precision, so the double
+    // nearest 9.9995 takes the wider range although it lies below 9.9995,
+    // while 9.995 in G9.3 stays in the narrower one.
+    {'G', 10, 4, 9.9995e0, " 10.00    "},
+    {'G', 10, 4, 9.9994999999999976e0, " 9.999    "},
+    {'G', 9, 3, 9.995e0, " 9.99    "},
+    {'G', 9, 2, 0.995e0, "  1.0    "},
+    {'G', 9, 2, -0.995e0, " -1.0    "},
+    {'G', 12, 5, 99.9995e0, "  100.00    "},
+    {'G', 12, 5, 0.999995e0, "  1.0000    "},
+    {'G', 11, 5, 9999.949999999999e0, " 10000.    "},
+    {'G', 5, 1, 0e0, "*****"},
+    {'G', 6, 1, 0e0, "0.    "},
     {'F', 10, 3, 0e0, "     0.000"},
     {'F', 10, 3, -0e0, "    -0.000"},
     {'F', 10, 3, 0.5e0, "     0.500"},
