@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/channels.h"
 #include "driver/context.h"
 #include "driver/setup.h"
 #include "io/format.h"
@@ -18,7 +19,6 @@ namespace tarno {
 
 namespace {
 
-constexpr int kSummaryUnit = 70;
 constexpr int kEvaluatedYears = 20;
 
 const io::Layout SUMMARY_RECORD{"(3A,7(F10.3,A),9(G12.5,A))"};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/annual.h"
+#include "driver/channels.h"
 #include "driver/clock.h"
 #include "driver/context.h"
 #include "driver/setup.h"
@@ -15,9 +16,6 @@
 namespace tarno {
 
 namespace {
-
-constexpr int kWeatherUnit = 2;
-constexpr int kEchoUnit = 15;
 
 const io::Layout WEATHER_TITLE_RECORD{"(40A4)"};
 const io::Layout WEATHER_RECORD{"(1X,3(I2),7F10.0,6X,I4)"};

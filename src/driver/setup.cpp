@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/channels.h"
 #include "driver/context.h"
 #include "io/error_box.h"
 #include "io/format.h"
@@ -14,20 +15,6 @@
 namespace tarno {
 
 namespace {
-
-// Channels of the set-up.
-constexpr int kControlUnit = 7;
-constexpr int kSummaryUnit = 70;
-constexpr int kCatalogueUnit = 14;
-constexpr int kSubstanceUnit = 11;
-constexpr int kScenarioUnit = 3;
-constexpr int kWaterUnit = 4;
-constexpr int kCropSurfaceUnit = 100;
-constexpr int kEchoUnit = 15;
-constexpr int kChemUnit = 21;
-constexpr int kConcUnit = 31;
-constexpr int kPlotUnit = 41;
-constexpr int kCheckUnit = 16;
 
 const io::Layout CONTROL_RUN_RECORD{"(5I3,1X,A7,I2,F10.5,A4,F10.0)"};
 const io::Layout CONTROL_FILE_NAME_RECORD{"(A120)"};
