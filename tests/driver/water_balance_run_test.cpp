@@ -1,0 +1,176 @@
+// The water balance of every step of whole program runs: the example
+// scenario for three years under each water-flow scheme, with erosion, with
+// macropores on the capacity scheme, with an irrigated crop, and with days
+// of hourly weather records among the daily ones. The driver cuts the days
+// into steps, adds the weekly irrigation and grows the crops; the residual of
+// each step (input less runoff, evaporation, percolation and the change of
+// the stores) must be zero to rounding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/driver_fixture.h"
+#include "water/water_balance.h"
+
+namespace tarno {
+namespace {
+
+using namespace tarno::testing_driver;
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
+// The first `years` years of the example's run control file.
+void keep_years(const fs::path& dir, int years) {
+    auto lines = split_lines(read_file(dir / "TARNO.INP"));
+    const int all = std::stoi(lines[0].substr(0, 3));
+    char head[4];
+    std::snprintf(head, sizeof head, "%3d", years);
+    lines[0] = head + lines[0].substr(3);
+    lines.erase(lines.begin() + 3 + years, lines.begin() + 3 + all);
+    write_file(dir / "TARNO.INP", join_lines(lines));
+}
+
+// Every ninth day of the first weather file becomes 24 hourly records that
+// carry the day's rain, half of it in one hour.
+void hourly_days(const fs::path& dir) {
+    const fs::path file = dir / "weather" / "Y1975.MET";
+    auto lines = split_lines(read_file(file));
+    std::vector<std::string> out{lines[0]};
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::string& s = lines[n];
+        if (n % 9 != 5) {
+            out.push_back(s);
+            continue;
+        }
+        const double rain = std::stod(s.substr(7, 10));
+        for (int h = 1; h <= 24; ++h) {
+            char field[16];
+            std::snprintf(field, sizeof field, "%10.4f", rain * (h == 15 ? 0.5 : 0.5 / 23));
+            out.push_back(s.substr(0, 7) + field + s.substr(17, 60) + "         1");
+        }
+    }
+    write_file(file, join_lines(out));
+}
+
+struct Variant {
+    const char* name;
+    int scheme;
+    bool erosion;
+    const char* macropores;  // depth, threshold and fraction, or null
+    bool hourly;
+};
+
+struct Tally {
+    double worst = 0.0;
+    int steps = 0, sub_daily = 0, hourly = 0, snowfall = 0, melt = 0, runoff = 0, bypass = 0,
+        irrigation = 0, sediment = 0;
+};
+
+void prepare_example(const ScratchDir& dir, const Variant& v) {
+    fs::copy(TARNO_EXAMPLES, dir.run(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    keep_years(dir.run(), 3);
+    if (v.hourly) hourly_days(dir.run());
+    auto lines = split_lines(read_file(dir.run() / "EXAMPLE.SCN"));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("150.0  1.0  30", 0) == 0)
+            lines[i] = "150.0  1.0  30  0  0  " + std::to_string(v.scheme);
+        else if (lines[i].rfind("2  0.25  120.0", 0) == 0)
+            lines[i].replace(lines[i].find("0  0  1  1.05"), 1, "1");  // the maize is irrigated
+        else if (v.macropores && lines[i].rfind("1  2.0  0.0  0.0", 0) == 0)
+            lines[i] = std::string("1  2.0  0.0  0.0  ") + v.macropores;
+    }
+    if (v.erosion) {
+        lines[2] = "1";
+        lines.insert(lines.begin() + 3, "0.3  1.0  1.0  1.0  2.0");
+    }
+    write_file(dir.run() / "EXAMPLE.SCN", join_lines(lines));
+}
+
+// Wraps the surface-water routine and the water-flow schemes of the run so
+// that every step's residual is taken.
+void watch_the_water(RunContext& ctx, const std::shared_ptr<Tally>& tally) {
+    auto& procs = ctx.driver.procs;
+    auto snapshot = std::make_shared<test::WaterSnapshot>();
+    auto hydrol = procs.HYDROL;
+    procs.HYDROL = [=](RunContext& c) {
+        *snapshot = test::water_snapshot(c);
+        hydrol(c);
+    };
+    auto after_flow = [=](DriverProcs::Proc flow) {
+        return [=](RunContext& c) {
+            flow(c);
+            Tally& t = *tally;
+            t.worst = std::max(t.worst, std::fabs(test::water_residual(c, *snapshot)));
+            ++t.steps;
+            if (c.MISC.TIME_STEP < 0.9) ++t.sub_daily;
+            if (c.MISC.HOURLY_WEATHER != 0) ++t.hourly;
+            if (c.MET.SNOWFALL > 0.0) ++t.snowfall;
+            if (c.HYDR.SNOW_MELT > 0.0) ++t.melt;
+            if (c.HYDR.RUNOFF_DEPTH > 0.0) ++t.runoff;
+            if (c.HYDR.MACROPORE_FLOW_TOTAL > 0.0) ++t.bypass;
+            if (c.MET.IRRIGATION > 0.0) ++t.irrigation;
+        };
+    };
+    procs.HYDR1 = after_flow(procs.HYDR1);
+    procs.HYDR2 = after_flow(procs.HYDR2);
+    procs.HYDR3 = after_flow(procs.HYDR3);
+    auto erosion = procs.EROSN;
+    procs.EROSN = [=](RunContext& c) {
+        erosion(c);
+        if (c.HYDR.SEDIMENT_YIELD > 0.0) ++tally->sediment;
+    };
+}
+
+TEST(WaterBalanceOfTheRun, EveryStepClosesUnderEachScheme) {
+    const Variant variants[] = {
+        {"capacity flow", 0, false, nullptr, false},
+        {"drainage flow, erosion, hourly days", 1, true, nullptr, true},
+        {"capacity flow with macropores, hourly days", 2, false, "30.0  0.5  0.3", true},
+        {"macropores below the column", 2, true, "400.0  0.2  0.5", false},
+    };
+    for (const Variant& v : variants) {
+        ScratchDir dir;
+        prepare_example(dir, v);
+        auto tally = std::make_shared<Tally>();
+        RunResult r = run_in(dir, nullptr, [&](RunContext& ctx) { watch_the_water(ctx, tally); });
+        ASSERT_EQ(r.status, kExitNormal) << v.name << "\n" << r.err;
+        const Tally& t = *tally;
+        EXPECT_LT(t.worst, 1e-12) << v.name;
+        // The runs really went through what the balance is to cover.
+        EXPECT_GT(t.steps, 3 * 365) << v.name;
+        EXPECT_GT(t.sub_daily, 0) << v.name;
+        EXPECT_GT(t.snowfall, 0) << v.name;
+        EXPECT_GT(t.melt, 0) << v.name;
+        EXPECT_GT(t.runoff, 0) << v.name;
+        // The drainage scheme keeps water above field capacity, so its root
+        // zone never lacks the 1.5 cm that starts an irrigation.
+        if (v.scheme != 1) EXPECT_GT(t.irrigation, 0) << v.name;
+        EXPECT_EQ(t.hourly > 0, v.hourly) << v.name;
+        EXPECT_EQ(t.bypass > 0, v.scheme == 2) << v.name;
+        EXPECT_EQ(t.sediment > 0, v.erosion) << v.name;
+    }
+}
+
+}  // namespace
+}  // namespace tarno
