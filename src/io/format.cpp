@@ -491,30 +491,22 @@ void put_item(Record& rec, const Layout& layout, const Node& n, const Item& it, 
 
 void format_to(std::string& out, const Layout& layout, std::span<const Item> items) {
     const ParsedLayout& p = layout.parsed();
-    const std::vector<Node>& nodes = p.nodes;
-    const int count = static_cast<int>(nodes.size());
+    LayoutWalk walk(p, layout.source());
     Record rec{out, out.size()};
     std::size_t k = 0;  // next item
 
-    struct Level {
-        int open;
-        int left;
-    };
-    Level stack[32];
-    int depth = 0;
-
-    int pc = 0;
     for (;;) {
-        if (pc == count) {
+        const Node* node = walk.next();
+        if (!node) {
             if (k >= items.size()) break;
             if (!p.has_data)
                 throw std::logic_error(std::string("layout \"") + layout.source() +
                                        "\" has no edit descriptor for its items");
             rec.end();
-            pc = p.revert;
+            walk.revert();
             continue;
         }
-        const Node& n = nodes[pc];
+        const Node& n = *node;
         switch (n.op) {
             case Node::Op::Lit:
                 rec.put(n.lit.data(), n.lit.size());
@@ -528,19 +520,6 @@ void format_to(std::string& out, const Layout& layout, std::span<const Item> ite
             case Node::Op::Slash:
                 for (int r = 0; r < n.rep; ++r) rec.end();
                 break;
-            case Node::Op::Open:
-                if (depth == 32)
-                    throw std::logic_error(std::string("layout \"") + layout.source() +
-                                           "\" nests groups too deeply");
-                stack[depth++] = {pc, n.rep};
-                break;
-            case Node::Op::Close:
-                if (--stack[depth - 1].left > 0) {
-                    pc = stack[depth - 1].open + 1;
-                    continue;
-                }
-                --depth;
-                break;
             default:
                 if (k >= items.size()) {
                     rec.end();
@@ -550,7 +529,6 @@ void format_to(std::string& out, const Layout& layout, std::span<const Item> ite
                 ++k;
                 break;
         }
-        ++pc;
     }
     rec.end();
 }

@@ -2,6 +2,7 @@
 // fixed-layout reader (read.cpp). Not for use outside src/io.
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,55 @@ struct ParsedLayout {
     std::vector<Node> nodes;
     int revert = 0;         // where processing resumes when items outrun the layout
     bool has_data = false;  // holds at least one data descriptor
+};
+
+// Steps through a layout in the order its nodes are processed: repeat groups
+// are entered and repeated here, so that next() hands out only literals,
+// positioning, '/' and data descriptors. At the end of the layout the caller
+// either stops or calls revert() to go on at the reversion point.
+class LayoutWalk {
+public:
+    LayoutWalk(const ParsedLayout& p, const char* source) : p_(p), source_(source) {}
+
+    // The next node to process; nullptr at the end of the layout.
+    const Node* next() {
+        const int count = static_cast<int>(p_.nodes.size());
+        while (pc_ < count) {
+            const Node& n = p_.nodes[pc_];
+            if (n.op == Node::Op::Open) {
+                if (depth_ == kMaxDepth)
+                    throw std::logic_error(std::string("layout \"") + source_ + "\" nests groups too deeply");
+                stack_[depth_++] = {pc_, n.rep};
+                ++pc_;
+            } else if (n.op == Node::Op::Close) {
+                if (--stack_[depth_ - 1].left > 0) {
+                    pc_ = stack_[depth_ - 1].open + 1;
+                } else {
+                    --depth_;
+                    ++pc_;
+                }
+            } else {
+                ++pc_;
+                return &n;
+            }
+        }
+        return nullptr;
+    }
+
+    // Goes on at the last top-level group (or the start of the layout).
+    void revert() { pc_ = p_.revert; }
+
+private:
+    static constexpr int kMaxDepth = 32;
+    struct Level {
+        int open;
+        int left;
+    };
+    const ParsedLayout& p_;
+    const char* source_;
+    int pc_ = 0;
+    int depth_ = 0;
+    Level stack_[kMaxDepth];
 };
 
 // Formats one numeric field of exactly w characters into buf (which holds at

@@ -181,34 +181,26 @@ ReadResult bad(const Source& src, std::size_t item, std::string_view field) {
 
 ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targets) {
     const ParsedLayout& p = layout.parsed();
-    const std::vector<Node>& nodes = p.nodes;
-    const int count = static_cast<int>(nodes.size());
+    LayoutWalk walk(p, layout.source());
     std::string rec;
     std::string field;
     if (!src.read(rec)) return end_of_file(src, targets.empty() ? 0 : 1);
     std::size_t pos = 0;
     std::size_t k = 0;
 
-    struct Level {
-        int open;
-        int left;
-    };
-    Level stack[32];
-    int depth = 0;
-
-    int pc = 0;
     for (;;) {
-        if (pc == count) {
+        const Node* node = walk.next();
+        if (!node) {
             if (k >= targets.size()) break;
             if (!p.has_data)
                 throw std::logic_error(std::string("layout \"") + layout.source() +
                                        "\" has no edit descriptor for its targets");
             if (!src.read(rec)) return end_of_file(src, k + 1);
             pos = 0;
-            pc = p.revert;
+            walk.revert();
             continue;
         }
-        const Node& n = nodes[pc];
+        const Node& n = *node;
         switch (n.op) {
             case Node::Op::Lit:
                 pos += n.lit.size();
@@ -224,17 +216,6 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     if (!src.read(rec)) return end_of_file(src, k + 1);
                 }
                 pos = 0;
-                break;
-            case Node::Op::Open:
-                if (depth == 32) throw std::logic_error("layout nests groups too deeply");
-                stack[depth++] = {pc, n.rep};
-                break;
-            case Node::Op::Close:
-                if (--stack[depth - 1].left > 0) {
-                    pc = stack[depth - 1].open + 1;
-                    continue;
-                }
-                --depth;
                 break;
             default: {
                 if (k >= targets.size()) return {ReadStatus::Ok, src.file(), src.number, 0, {}};
@@ -280,7 +261,6 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 break;
             }
         }
-        ++pc;
     }
     return {ReadStatus::Ok, src.file(), src.number, 0, {}};
 }
