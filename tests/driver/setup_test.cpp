@@ -14,6 +14,8 @@ using namespace testing_driver;
 const std::string kVersionBanner = " *** TARNO VERSION 4.01 Mar 2012 ***\n";
 const std::string kEditionBanner = "*** MIRAXTARNO  5. 1. 7 *** (TARNO 4.01  )\n";
 const std::string kEmpty = " \n";
+const std::string kCropSurfaceHeader =
+    " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
 
 // The console banner and the simulation time line of a run of one year from
 // 2 January to 1 January, as the console shows them (the first character of
@@ -179,8 +181,7 @@ TEST(FileSetUp, BannersAndHeadersInThePlainMode) {
     EXPECT_EQ(dir.file("CHEM.TRN"), kVersionBanner + kEmpty);
     EXPECT_EQ(dir.file("KONZCHEM.TRN"), kVersionBanner + kEmpty);
     EXPECT_EQ(dir.file("WASSER.TRN"), kVersionBanner + kEmpty);
-    EXPECT_EQ(dir.file("PLNTPEST.trn"),
-              " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n");
+    EXPECT_EQ(dir.file("PLNTPEST.trn"), kCropSurfaceHeader);
     // Banner, the year-1 header with no series (its last three records hold
     // only the leading blanks of their layouts), the closing record.
     EXPECT_EQ(dir.file("PLOT.TRN"), kVersionBanner + kEmpty + pad("Title of the weather", 160) + "\n" +
@@ -222,6 +223,7 @@ TEST(FileSetUp, BannersAndSummaryInTheHarmonisedMode) {
         EXPECT_EQ(dir.file("CHEM.TRN"), kEditionBanner + kEmpty);
         EXPECT_EQ(dir.file("KONZCHEM.TRN"), kEditionBanner + kEmpty);
         EXPECT_EQ(dir.file("WASSER.TRN"), kVersionBanner + kEmpty);
+        EXPECT_EQ(dir.file("PLNTPEST.trn"), kCropSurfaceHeader);
         EXPECT_EQ(dir.file("PLOT.TRN").substr(0, kEditionBanner.size() + 2), kEditionBanner + kEmpty);
         // Each run appends its record to the shared summary file.
         std::string want;
