@@ -441,6 +441,17 @@ TEST_F(Initl, StartTemperatureAndHenryCoefficients) {
     EXPECT_EQ(ctx->VAR.DIURNAL_FACTOR(0, 1, 1), 1.0f);
 }
 
+// A blank record inside the first weather file reads as a record of zeros
+// and enters the mean with 0 degrees; the end of the file ends the read.
+TEST_F(Initl, BlankWeatherRecordCountsAsZeroDegrees) {
+    const std::string rec = "  1 190      0.12      0.05     -1.50";
+    std::ofstream((dir_ / "blank.met").string(), std::ios::binary)
+        << "TITLE\n" << rec << "      1.00      4.00\n\n" << rec << "      5.00      4.00\n";
+    ctx->CHAR.WEATHER_FILE_NAME(1) = (dir_ / "blank.met").string();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.SOIL_TEMPERATURE(7), static_cast<double>((1.0f / 3.0f) * 6.0f));
+}
+
 TEST_F(Initl, MissingFirstWeatherFileEndsTheRun) {
     ctx->CHAR.WEATHER_FILE_NAME(1) = (dir_ / "NOWEATHER.DAT").string();
     EXPECT_EQ(run(), kExitIoMessage);
