@@ -64,6 +64,10 @@ void check_kd_horizon_count(RunContext& ctx) {
     }
 }
 
+bool new_input_version(const Text<15>& version) {
+    return version == "TARNO400" || version == "TARNO401" || version == "TARNO400TILLAGE";
+}
+
 void echo_stop(RunContext& ctx, std::string_view records) {
     ctx.files.write(kEchoUnit, records);
     stop(kExitErrorBox);

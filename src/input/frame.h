@@ -18,6 +18,7 @@
 
 #include "io/format.h"
 #include "io/read.h"
+#include "io/text.h"
 
 namespace tarno {
 struct RunContext;
@@ -96,6 +97,11 @@ io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
 // (402). The substance reader calls it right after reading the count, before
 // any horizon-wise sorption record; the soil part calls it again.
 void check_kd_horizon_count(RunContext& ctx);
+
+// A new scenario file: the input version keys "TARNO400", "TARNO401" (both
+// followed by blanks) and "TARNO400TILLAGE", compared byte for byte. They
+// select the record variants of the scenario and substance readers.
+bool new_input_version(const Text<15>& version);
 
 // Writes `records` (each ending in '\n') to the echo file and stops the run
 // like a limit box (used for stops that write a single line, not a box).

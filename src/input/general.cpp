@@ -28,10 +28,6 @@ const std::array<float, 11> CN_CLASS1 = {0.0f,  0.4f,  0.45f, 0.5f,  0.55f, 0.62
 const std::array<float, 11> CN_CLASS3 = {0.0f, 2.22f, 1.85f, 1.67f, 1.5f, 1.4f,
                                          1.3f, 1.21f, 1.14f, 1.07f, 1.0f};
 
-bool is_new_file(const Text<15>& v) {
-    return v == "TARNO400" || v == "TARNO401" || v == "TARNO400TILLAGE";
-}
-
 void read_crop_record(RunContext& ctx, int i, int values) {
     auto& C = ctx.CROP;
     auto& H = ctx.HYDR;
@@ -81,7 +77,7 @@ void read_scenario_general(RunContext& ctx) {
     // Input version: a new file has its own erosion flag record; in an older
     // file the version field holds the erosion flag.
     const Text<15>& version = MISC.INPUT_VERSION;
-    const bool new_file = is_new_file(version);
+    const bool new_file = input::new_input_version(version);
     if (new_file) {
         input::read_free(ctx, kScenarioUnit, {H.EROSION_FLAG});
     } else if (version == "0") {

@@ -37,6 +37,17 @@ double neutral_fraction(double x, double pka) {
     return h / (std::pow(10.0, -pka) + h);
 }
 
+// Rates of compound c in horizon h: the rates as read times the horizon's
+// biodegradation factor (pathways 1 to 5 of the applied substance, 1 to 4 of
+// a product).
+void rates_by_biodegradation_factor(RunContext& ctx, int c, int h) {
+    auto& P = ctx.PEST;
+    const int pathways = c == 1 ? 5 : 4;
+    for (int p = 1; p <= pathways; ++p) {
+        P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p) * P.BIODEG_FACTOR(h);
+    }
+}
+
 [[noreturn]] void koc_check_stop(RunContext& ctx) {
     input::echo_stop(ctx, io::format(KOC_CHECK_LINE, {"Combination of pKa and pH  dependent KOC-",
                                                       "values not reasonable. Please check!"}));
@@ -153,12 +164,7 @@ void read_scenario_soil(RunContext& ctx) {
         }
         if (MISC.DPFLAG > 0) H.DISPERSION_LENGTH(h) = P.DISPERSION_COEFF(h);
         for (int c = 1; c <= NCOMPOUNDS; ++c) {
-            if (P.NUM_KD_HORIZONS == 0) {
-                const int pathways = c == 1 ? 5 : 4;
-                for (int p = 1; p <= pathways; ++p) {
-                    P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p) * P.BIODEG_FACTOR(h);
-                }
-            }
+            if (P.NUM_KD_HORIZONS == 0) rates_by_biodegradation_factor(ctx, c, h);
             if (MISC.KD_FLAG(c) == 1) koc_sorption(ctx, c, h);
         }
     }
@@ -172,10 +178,7 @@ void read_scenario_soil(RunContext& ctx) {
                 if (option == 1) {
                     for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
                 } else if (option == 0) {
-                    const int pathways = c == 1 ? 5 : 4;
-                    for (int p = 1; p <= pathways; ++p) {
-                        P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p) * P.BIODEG_FACTOR(h);
-                    }
+                    rates_by_biodegradation_factor(ctx, c, h);
                 }
             }
         }

@@ -38,11 +38,6 @@ const io::Layout SCENARIO_TITLE_LINE{"(10X,15A4)"};
 const io::Layout PLOT_SCENARIO_TITLE{"(40A4)"};
 const io::Layout PLOT_SUBSTANCE_TITLE{"(A)"};
 
-bool new_input_version(const RunContext& ctx) {
-    const auto& v = ctx.MISC.INPUT_VERSION;
-    return v == "TARNO400" || v == "TARNO401" || v == "TARNO400TILLAGE";
-}
-
 int saturate(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -61,7 +56,7 @@ public:
     void read(const Text<3>& code) {
         // Application control: new files give the block count and the date
         // mode twice; the last value read is the date mode.
-        if (new_input_version(ctx_))
+        if (new_input_version(ctx_.MISC.INPUT_VERSION))
             read_free(ctx_, U, {num_blocks_, P_.APP_DATE_MODE, P_.APP_DATE_MODE});
         else
             read_free(ctx_, U, {num_blocks_});
