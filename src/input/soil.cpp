@@ -232,6 +232,10 @@ void read_scenario_soil(RunContext& ctx) {
         input::kMessageOrTolerateEnd);
     doc_switch = sp(doc_switch);
     if (runoff.status == io::ReadStatus::End) {
+        // An older file's short record holds runoff flag, infiltration depth
+        // and latitude; a file that ends before the third value has no
+        // latitude and ends like any early end.
+        if (runoff.item <= 3) input::end_input(input::kInputEarlyEnd);
         H.LATITUDE = P.DOC_SOIL_WATER;
         H.MACROPORE_FRACTION = 0.0;
         H.MACROPORE_THRESHOLD = 1.0;

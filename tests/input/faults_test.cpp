@@ -30,6 +30,10 @@ TEST(InputFaults, EarlyEndAndUnreadableValueEndReadinWithStatus) {
         {"end inside the horizons", cut_after("v401.scn", "0.30  0.10  1.20  6.5  1.00\n"), 1},
         {"end inside the initial levels", cut_after("v401.scn", "    4.00\n"), 1},
         {"unreadable output frequency", edited("v401.scn", "YEAR       3", "YEAR       x"), 2},
+        // The short runoff record of an older file needs its third value,
+        // the latitude.
+        {"end before the runoff record", cut_after("v401.scn", "YEAR       3\n"), 1},
+        {"end after two runoff values", cut_after("v401.scn", "YEAR       3\n0  2.0"), 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
