@@ -24,6 +24,7 @@ namespace {
 
 constexpr int U = kSubstanceUnit;
 constexpr int DATE_MODE_CROP_EVENT = 9;
+constexpr int kNoDay = -999;  // the missing marker
 
 // An application record tolerates an unreadable value; its end is an early end.
 constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
@@ -169,6 +170,13 @@ private:
         return k;
     }
 
+    // An application whose crop event does not exist keeps the missing
+    // marker as its day and is never made.
+    bool no_day(int i) {
+        P_.APP_JULIAN_DAY(i) = kNoDay;
+        return true;
+    }
+
     // Day of year of a crop-event application. Returns false when the
     // application is dropped (its year lies before the event year of the
     // current period, events of the first crop). The period used is the first
@@ -178,12 +186,15 @@ private:
     bool crop_event_date(int i) {
         const int y = P_.APP_YEAR(i);
         const int e = P_.APP_REF_EVENT(i);
-        if (e < 0 || e > 5) return true;
+        // Without its event the application has no day, whatever the slot
+        // held before (a replacing block reuses the slots of the default
+        // list).
+        if (e < 0 || e > 5) return no_day(i);
         const int c = e % 3;
         int k = event_period_;
         if (e <= 2 && y < table_year(k, c)) return false;
         k = search(k, c, y);
-        if (table_year(k, c) != y) return true;
+        if (table_year(k, c) != y) return no_day(i);
         // Events 3 to 5: the second crop with this event in the year, when
         // there is one.
         if (e >= 3 && table_year(k + 1, c) == table_year(k, c)) ++k;

@@ -259,5 +259,19 @@ TEST_F(Applications, DateModeNineTakesBlockTwoWithCropEventDates) {
     EXPECT_EQ(ctx->PEST.APP_AMOUNT(2), 6.0);
 }
 
+TEST_F(Applications, BlockApplicationWithoutItsCropEventHasNoDay) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    periods({{100, 1, 250, 1}, {110, 2, 260, 2}});
+    // The default list fills slots 1 and 2 with days; in block 2 nothing
+    // emerges in year 3 and event 8 does not exist: those slots must not
+    // keep the default list's days.
+    ASSERT_EQ(read("2 0 9\n3\n0 0 1 1 0 0 0 0\n0 2 2 1 0 0 0 0\n0 2 2 1 0 0 0 0\n"
+                   "  3         XYZ\n0 0 1 5 0 0 0 0\n0 0 3 6 0 0 0 0\n0 8 2 7 0 0 0 0\n"),
+              0);
+    EXPECT_EQ(ctx->PEST.NAPS, 3);
+    EXPECT_EQ(days(), (std::vector<int>{100, -999, -999}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 3, 2}));
+}
+
 }  // namespace
 }  // namespace tarno
