@@ -194,7 +194,9 @@ private:
         int k = event_period_;
         if (e <= 2 && y < table_year(k, c)) return false;
         k = search(k, c, y);
-        if (table_year(k, c) != y) return no_day(i);
+        // A table year of 0 marks the end of the crop periods, even for an
+        // application year of 0.
+        if (table_year(k, c) == 0 || table_year(k, c) != y) return no_day(i);
         // Events 3 to 5: the second crop with this event in the year, when
         // there is one.
         if (e >= 3 && table_year(k + 1, c) == table_year(k, c)) ++k;

@@ -239,10 +239,11 @@ TEST_F(Applications, CropEventsThatDoNotExistGetNoDay) {
     EXPECT_EQ(ctx->PEST.NAPS, 6);
     EXPECT_EQ(days(), (std::vector<int>{-999, -999, 130, -999, -999, 130}));
 
-    // No crop periods at all.
+    // No crop periods at all, also for an application year of 0.
     periods({});
-    ASSERT_EQ(read("1 0 9\n2\n0 0 1 1 0 0 0 0\n0 0 1 1 0 0 0 0\n"), 0);
-    EXPECT_EQ(days(), (std::vector<int>{-999, -999}));
+    ASSERT_EQ(read("1 0 9\n3\n0 0 1 1 0 0 0 0\n0 0 1 1 0 0 0 0\n0 3 0 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(days(), (std::vector<int>{-999, -999, -999}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 1, 0}));
 }
 
 TEST_F(Applications, DateModeNineTakesBlockTwoWithCropEventDates) {
