@@ -53,6 +53,10 @@ io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule) {
     return read_free(ctx, unit, std::span<const io::Target>{}, rule);
 }
 
+void skip_records(RunContext& ctx, int unit, int n, FaultRule rule) {
+    for (int k = 0; k < n; ++k) skip_record(ctx, unit, rule);
+}
+
 namespace {
 const io::Layout KD_LIMIT_LINE{
     "(' NUMBER OF KD-VALUES OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};

@@ -82,6 +82,8 @@ io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
                           std::span<const io::Target> targets, FaultRule rule = kCommon);
 // Passes over one record (a free-format read without values).
 io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
+// Passes over n records in turn (none when n is 0 or less).
+void skip_records(RunContext& ctx, int unit, int n, FaultRule rule = kCommon);
 
 // A count beyond the capacity of the state records: writes the error box
 // (two empty records before "E R R O R") holding `lines` to the echo file and

@@ -24,10 +24,6 @@ int product_of_header(const Text<13>& header) {
     return 0;
 }
 
-void skip_records(RunContext& ctx, int n) {
-    for (int k = 0; k < n; ++k) skip_record(ctx, U);
-}
-
 }  // namespace
 
 void read_product_sections(RunContext& ctx) {
@@ -48,13 +44,13 @@ void read_product_sections(RunContext& ctx) {
         P.CUR_COMPOUND = c;
         ctx.CHAR.COMPOUND_NAME(c) = name.trimmed();
 
-        skip_records(ctx, 2);
+        skip_records(ctx, U, 2);
         read_free(ctx, U, {ctx.MISC.KD_FLAG(c)});
-        skip_records(ctx, 2);
+        skip_records(ctx, U, 2);
         read_free(ctx, U, {P.MOLAR_MASS(c)});
-        skip_records(ctx, 2);
+        skip_records(ctx, U, 2);
         read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(c)});
-        skip_records(ctx, 3);
+        skip_records(ctx, U, 3);
 
         read_transformation(ctx, c);
     }

@@ -81,7 +81,7 @@ public:
                 event_period_ = 1;
                 read_list(block_count, b);
             } else {
-                for (int k = 1; k <= block_count; ++k) skip_record(ctx_, U, kMessage);
+                skip_records(ctx_, U, block_count, kMessage);
             }
         }
     }
@@ -273,12 +273,10 @@ void read_substance(RunContext& ctx) {
     skip_record(ctx, U);
     read_fixed(ctx, U, TITLE_RECORD, {CH.SUBSTANCE_TITLE});
     split_substance_title(ctx);
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
     read_free(ctx, U, {ctx.PEST.NUM_KD_HORIZONS});
     check_kd_horizon_count(ctx);
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
 
     const Text<3> code = scenario_code(ctx);
     read_applications(ctx, code);

@@ -82,8 +82,7 @@ void read_transformation(RunContext& ctx, int c) {
         if (!(work == kEndDegradationMarker)) read_photolysis(ctx);
         read_free(ctx, U, {work});  // sorption header, not used
     } else {
-        skip_record(ctx, U);
-        skip_record(ctx, U);
+        skip_records(ctx, U, 2);
     }
 
     const io::ReadResult r = read_free(
@@ -113,8 +112,7 @@ void read_transformation(RunContext& ctx, int c) {
         if (counts_as_zero(P.VOLAT_LAYER_DEPTH)) P.VOLAT_LAYER_DEPTH = sp(0.1);
     }
 
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
 
     for (int k = 1; k <= npath; ++k) ctx.input.BASE_TRANSF_RATE(c, k) = P.TRANSF_RATE(c, k, 1);
 

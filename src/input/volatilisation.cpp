@@ -62,11 +62,9 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
         }
     }
 
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
     read_free(ctx, U, {P.HENRY_CALC_FLAG, ctx.MISC.KD_FLAG(1)});
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
 
     Text<101> header;
     read_fixed(ctx, U, VOLATILISATION_HEADER, {header});
@@ -110,12 +108,9 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
                                          (0.1 * (P.HENRY_TEMP(2) - P.HENRY_TEMP(1))));
     }
 
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 2);
     read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(1)});
-    skip_record(ctx, U);
-    skip_record(ctx, U);
-    skip_record(ctx, U);
+    skip_records(ctx, U, 3);
 }
 
 }  // namespace tarno::input
