@@ -165,7 +165,9 @@ TEST(WaterBalanceOfTheRun, EveryStepClosesUnderEachScheme) {
         EXPECT_GT(t.runoff, 0) << v.name;
         // The drainage scheme keeps water above field capacity, so its root
         // zone never lacks the 1.5 cm that starts an irrigation.
-        if (v.scheme != 1) EXPECT_GT(t.irrigation, 0) << v.name;
+        if (v.scheme != 1) {
+            EXPECT_GT(t.irrigation, 0) << v.name;
+        }
         EXPECT_EQ(t.hourly > 0, v.hourly) << v.name;
         EXPECT_EQ(t.bypass > 0, v.scheme == 2) << v.name;
         EXPECT_EQ(t.sediment > 0, v.erosion) << v.name;
