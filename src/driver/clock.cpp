@@ -13,6 +13,10 @@ bool first_step_of_day(const RunContext& ctx) {
     return std::fabs(ctx.MISC.STEP_END_HOUR * SP_1_24 - ctx.MISC.TIME_STEP) < SP_1E_4;
 }
 
+bool first_step_of_day_report(const RunContext& ctx) {
+    return std::fabs(ctx.MISC.STEP_END_HOUR * SP_1_24 - ctx.MISC.TIME_STEP) <= SP_1E_4;
+}
+
 bool last_step_of_day(const RunContext& ctx) { return ctx.MISC.STEP_END_HOUR == 24; }
 
 bool whole_day_step(const RunContext& ctx) { return ctx.MISC.TIME_STEP > SP_0_9; }

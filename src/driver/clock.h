@@ -7,6 +7,9 @@ struct RunContext;
 // |STEP_END_HOUR x 1/24 - TIME_STEP| below 1.0E-4, with both constants in
 // single precision and the arithmetic in double.
 bool first_step_of_day(const RunContext& ctx);
+// The reports' form of the same test: the difference at most 1.0E-4. It
+// agrees with first_step_of_day for every step length the driver uses.
+bool first_step_of_day_report(const RunContext& ctx);
 // STEP_END_HOUR is 24.
 bool last_step_of_day(const RunContext& ctx);
 // TIME_STEP above the single-precision 0.9.

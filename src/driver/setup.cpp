@@ -34,20 +34,14 @@ const io::Layout INPUT_STATUS_BOX{
     "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,A,/,/,/,1X,110('*'))"};
 const io::Layout EDITION_BANNER{"('*** MIRAXTARNO ',I2,'.',I2,'.',I2,' *** (TARNO ',A,')')"};
 
-// Boxes of the limits that the run control file must keep.
-const io::Layout YEAR_LIMIT_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,' NUMBER OF YEARS ',I5,"
-    "' IS OUTSIDE 1 TO 100',/,/,/,1X,110('*'))"};
-const io::Layout DATE_LIMIT_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,1X,A,' DATE (',I5,'.',I5,"
-    "'.) IS NOT A DATE OF THE CALENDAR',/,/,/,1X,110('*'))"};
-const io::Layout PLOT_COMPOUND_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,' COMPOUND ',I8,"
-    "' OF TIME SERIES ',I3,' IS OUTSIDE 0 TO 9',/,/,/,1X,110('*'))"};
-const io::Layout PF_CURVE_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,"
-    "'FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
-    "10X,'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT',/,/,/,1X,110('*'))"};
+// Messages of the limits that the run control file and the soil must keep;
+// each goes into the error box.
+const io::Layout YEAR_LIMIT_MESSAGE{"(' NUMBER OF YEARS ',I5,' IS OUTSIDE 1 TO 100')"};
+const io::Layout DATE_LIMIT_MESSAGE{"(1X,A,' DATE (',I5,'.',I5,'.) IS NOT A DATE OF THE CALENDAR')"};
+const io::Layout PLOT_COMPOUND_MESSAGE{"(' COMPOUND ',I8,' OF TIME SERIES ',I3,' IS OUTSIDE 0 TO 9')"};
+const io::Layout PF_CURVE_MESSAGE{
+    "('FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
+    "'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT')"};
 
 const std::string_view CROP_SURFACE_HEADER =
     " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
@@ -106,15 +100,15 @@ void read_control_file(RunContext& ctx) {
     // table or leave the initialisation without a weather file; a date
     // outside the calendar would read the day tables out of bounds.
     if (misc.NUM_YEARS < 1 || misc.NUM_YEARS > MAX_YEARS) {
-        ctx.console.write(io::format(YEAR_LIMIT_BOX, {misc.NUM_YEARS}));
+        ctx.console.write(io::error_box(YEAR_LIMIT_MESSAGE, {misc.NUM_YEARS}));
         stop(kExitErrorBox);
     }
     if (!calendar_date(ctx, misc.START_DAY, misc.START_MONTH)) {
-        ctx.console.write(io::format(DATE_LIMIT_BOX, {"START", misc.START_DAY, misc.START_MONTH}));
+        ctx.console.write(io::error_box(DATE_LIMIT_MESSAGE, {"START", misc.START_DAY, misc.START_MONTH}));
         stop(kExitErrorBox);
     }
     if (!calendar_date(ctx, misc.END_DAY, misc.END_MONTH)) {
-        ctx.console.write(io::format(DATE_LIMIT_BOX, {"END", misc.END_DAY, misc.END_MONTH}));
+        ctx.console.write(io::error_box(DATE_LIMIT_MESSAGE, {"END", misc.END_DAY, misc.END_MONTH}));
         stop(kExitErrorBox);
     }
 
@@ -142,7 +136,7 @@ void read_control_file(RunContext& ctx) {
                       chr.PLOT_COMPOUND(i)});
         // The compound indexes the compound tables.
         if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS) {
-            ctx.console.write(io::format(PLOT_COMPOUND_BOX, {chr.PLOT_COMPOUND(i), i}));
+            ctx.console.write(io::error_box(PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i}));
             stop(kExitErrorBox);
         }
         if (chr.PLOT_COMPOUND(i) == 0) chr.PLOT_COMPOUND(i) = 1;
@@ -219,7 +213,7 @@ void set_pf_curve(RunContext& ctx) {
     // Equal values give no finite curve: every later use of it would be
     // meaningless, so the run stops before the first day.
     if (fc == wp) {
-        ctx.files.write(kEchoUnit, io::format(PF_CURVE_BOX, {fc}));
+        ctx.files.write(kEchoUnit, io::error_box(PF_CURVE_MESSAGE, {fc}));
         stop(kExitErrorBox, "field capacity equals wilting point in compartment 1; see ECHO.TRN");
     }
     h.PF_CURVE_B = std::log(2.1) / (fc - wp);

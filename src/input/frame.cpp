@@ -1,6 +1,5 @@
 #include "input/frame.h"
 
-#include <vector>
 
 #include "driver/context.h"
 #include "io/error_box.h"
@@ -82,17 +81,7 @@ void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
 }
 
 void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {
-    // Each record of the layout is one message line; the box indents it.
-    const std::string text = io::format(layout, items);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.emplace_back(text, start, end - start);
-        start = end + 1;
-    }
-    echo_stop(ctx, io::error_box(lines, 2, 10));
+    echo_stop(ctx, io::error_box(layout, items, 2, 10));
 }
 
 }  // namespace tarno::input

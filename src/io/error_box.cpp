@@ -1,6 +1,8 @@
 // The error box writer.
 #include "io/error_box.h"
 
+#include <vector>
+
 namespace tarno::io {
 
 std::string error_box(std::span<const std::string> lines, int empty_before, int indent) {
@@ -16,6 +18,19 @@ std::string error_box(std::span<const std::string> lines, int empty_before, int 
 
 std::string error_box(std::initializer_list<std::string> lines, int empty_before, int indent) {
     return error_box(std::span<const std::string>(lines.begin(), lines.size()), empty_before, indent);
+}
+
+std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before, int indent) {
+    const std::string text = format(message, items);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return error_box(lines, empty_before, indent);
 }
 
 }  // namespace tarno::io

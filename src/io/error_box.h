@@ -3,12 +3,19 @@
 // one empty record; the message lines indented by 10 (or 5) blanks; two empty
 // records; a blank and 110 asterisks.
 #pragma once
+#include <initializer_list>
 #include <span>
 #include <string>
+
+#include "io/format.h"
 
 namespace tarno::io {
 
 std::string error_box(std::span<const std::string> lines, int empty_before = 1, int indent = 10);
 std::string error_box(std::initializer_list<std::string> lines, int empty_before = 1, int indent = 10);
+// The box whose message lines are the records that `message` writes with
+// `items` (the layout holds the bare message; the box indents it).
+std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before = 1,
+                      int indent = 10);
 
 }  // namespace tarno::io

@@ -3,10 +3,10 @@
 // or year that output option 1 selects, and the year's percolation at the
 // evaluation depth handed back to the driver.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "driver/clock.h"
 #include "driver/context.h"
 #include "io/format.h"
 #include "report/report.h"
@@ -222,7 +222,7 @@ void OUTHYD(RunContext& ctx, double& annual_percolation) {
 
     // First step of the day: the day's sums start afresh, and on the 1st of
     // a month and on 1 January also those of the month and the year.
-    if (std::fabs(MISC.STEP_END_HOUR * SP_1_24 - MISC.TIME_STEP) <= SP_1E_4) {
+    if (first_step_of_day_report(ctx)) {
         start_period(ctx, daily(A));
         for (int i = 1; i <= n; ++i)
             A.WATER_STOR_PREV_DAY(i) = ctx.HYDR.COMP_THICKNESS(i) * ctx.HYDR.SOIL_WATER_CONTENT_OLD(i);
