@@ -14,17 +14,13 @@
 
 #include "driver/context.h"
 #include "driver/run.h"
+#include "scratch.h"
 
 namespace tarno::testing_driver {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tarno::testing::read_file;
 
 inline void write_file(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
@@ -36,9 +32,7 @@ inline void write_file(const fs::path& p, const std::string& text) {
 // inside it and returns to its former directory at the end.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tarno-driver-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data());
+    ScratchDir() : root_("tarno-driver") {
         run_ = root_ / "a" / "b" / "c";
         fs::create_directories(run_);
         old_ = fs::current_path();
@@ -46,16 +40,15 @@ public:
     }
     ~ScratchDir() {
         fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
     const fs::path& run() const { return run_; }
     std::string file(const std::string& name) const { return read_file(run_ / name); }
     bool exists(const std::string& name) const { return fs::exists(run_ / name); }
 
 private:
-    fs::path root_, run_, old_;
+    tarno::testing::TempDir root_;
+    fs::path run_, old_;
 };
 
 // One weather record, layout (1X,3(I2),7F10.0,6X,I4).

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "driver/context.h"
+#include "scratch.h"
 #include "driver/grid.h"
 #include "driver/initl.h"
 #include "fate/sorption.h"
@@ -33,16 +33,11 @@ struct Horizon {
 class Initl : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarno_initl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         ctx = make_context();
         scenario(100.0, 20, {{28.0}, {72.0}});
     }
     void TearDown() override {
         ctx.reset();
-        fs::remove_all(dir_);
     }
 
     void scenario(double core, int ncom, const std::vector<Horizon>& horizons) {
@@ -108,14 +103,11 @@ protected:
 
     std::string echo() {
         ctx->files.close(15);
-        std::ifstream in(dir_ / "ECHO.TRN", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return ::tarno::testing::read_file(dir_ / "ECHO.TRN");
     }
 
     std::unique_ptr<RunContext> ctx;
-    fs::path dir_;
+    ::tarno::testing::TempDir dir_{"tarno-initl"};
 };
 
 std::string stars() { return " " + std::string(110, '*') + "\n"; }

@@ -18,8 +18,8 @@ struct ProgramRun {
 };
 
 ProgramRun run_program_on(const std::string& scenario) {
-    std::string tmpl = (fs::temp_directory_path() / "tarno-input-run-XXXXXX").string();
-    const fs::path dir = mkdtemp(tmpl.data());
+    const TempDir scratch("tarno-input-run");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "TARNO.INP")
         << "  1  1  1 31 12 Plain   0        1.GRWT       0.0\n"
            "s.scn\ns.psm\nw1.met\n"
@@ -33,8 +33,6 @@ ProgramRun run_program_on(const std::string& scenario) {
     run.exit_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.echo = slurp(dir / "ECHO.TRN");
     run.err = slurp(dir / "err.txt");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return run;
 }
 

@@ -3,18 +3,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "io/stop.h"
+#include "scratch.h"
 
 namespace tarno::testing {
 
@@ -22,12 +21,7 @@ inline std::string input_data(const std::string& name) {
     return std::string(TARNO_TEST_DATA) + "/input/" + name;
 }
 
-inline std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string slurp(const std::filesystem::path& p) { return read_file(p); }
 
 // A substance reader that reads nothing.
 inline void no_substance(RunContext&) {}
@@ -35,16 +29,10 @@ inline void no_substance(RunContext&) {}
 class Reader {
 public:
     Reader() : ctx_(make_context()) {
-        static std::atomic<int> serial{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarno-input-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
         ctx_->files.open_replace(input::kEchoUnit, (dir_ / "ECHO.TRN").string());
     }
     ~Reader() {
         ctx_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     RunContext& ctx() { return *ctx_; }
@@ -103,7 +91,7 @@ public:
 
 private:
     std::unique_ptr<RunContext> ctx_;
-    std::filesystem::path dir_;
+    TempDir dir_{"tarno-input"};
 };
 
 // The text of a fixture with `from` replaced by `to` (first occurrence).

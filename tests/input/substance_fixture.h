@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "driver/context.h"
+#include "scratch.h"
 #include "input/frame.h"
 #include "io/stop.h"
 
@@ -23,18 +23,13 @@ namespace tarno::testing {
 class SubstanceTest : public ::testing::Test {
 protected:
     std::filesystem::path old_dir;
-    std::filesystem::path dir;
+    TempDir scratch{"tarno-substance"};
+    std::filesystem::path dir = scratch.path();
     std::ostringstream console;
     std::unique_ptr<RunContext> ctx;
 
     void SetUp() override {
         old_dir = std::filesystem::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("tarno_substance_") + info->test_suite_name() + "_" + info->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         ctx = make_context(console);
         ctx->MISC.START_MONTH = 1;
@@ -48,7 +43,6 @@ protected:
     void TearDown() override {
         ctx.reset();
         std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
     }
 
     // Writes `text` as the substance file and opens it on channel 11.
@@ -91,8 +85,7 @@ protected:
     // first so that everything written is on disk).
     std::string file(const std::string& name) {
         ctx->files.close_all();
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return read_file(dir / name);
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 };

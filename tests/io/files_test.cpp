@@ -10,6 +10,7 @@
 #include "io/console.h"
 #include "io/files.h"
 #include "io/stop.h"
+#include "scratch.h"
 
 namespace tarno::io {
 namespace {
@@ -18,20 +19,10 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarno_files_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ::tarno::testing::TempDir scratch{"tarno-files"};
+    fs::path dir = scratch.path();
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string slurp(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string slurp(const std::string& name) const { return ::tarno::testing::read_file(dir / name); }
 };
 
 // The stop a call ends in (status and message), or status -1.

@@ -9,6 +9,7 @@
 #include "io/read.h"
 #include "io/stop.h"
 #include "io/text.h"
+#include "scratch.h"
 
 namespace tarno::io {
 namespace {
@@ -18,20 +19,11 @@ namespace fs = std::filesystem;
 // A scratch directory holding files written by a test.
 class ReadFiles : public ::testing::Test {
 protected:
-    fs::path dir;
+    ::tarno::testing::TempDir scratch{"tarno-read"};
+    fs::path dir = scratch.path();
     Files files;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarno_read_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        files.close_all();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { files.close_all(); }
     std::string write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return (dir / name).string();

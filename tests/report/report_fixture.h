@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,41 +11,18 @@
 #include <vector>
 
 #include "driver/context.h"
+#include "scratch.h"
 
 namespace tarno::testing {
 
-// Scratch directories made by this test process, removed when it ends.
-inline std::vector<std::filesystem::path>& scratch_dirs() {
-    static struct Registry {
-        std::vector<std::filesystem::path> dirs;
-        ~Registry() {
-            std::error_code ec;
-            for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
-        }
-    } registry;
-    return registry.dirs;
-}
-
-// A directory of the current test's own: the process id in its name keeps
-// test runs of two build trees apart.
+// A directory of the current test's own, removed when the test process ends.
 inline std::filesystem::path scratch_dir(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string id = std::string(info->test_suite_name()) + "." + info->name() + "." + name + "." +
-                     std::to_string(::getpid());
-    for (char& ch : id)
-        if (ch == '/') ch = '_';
-    auto dir = std::filesystem::temp_directory_path() / "tarno-tests" / id;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    scratch_dirs().push_back(dir);
-    return dir;
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    static std::vector<std::unique_ptr<TempDir>> dirs;
+    std::string prefix = "tarno-report-" + name;
+    for (char& ch : prefix)
+        if (ch == '/' || ch == ' ' || ch == ',') ch = '_';
+    dirs.push_back(std::make_unique<TempDir>(prefix));
+    return dirs.back()->path();
 }
 
 inline void write_file(const std::filesystem::path& p, const std::string& text) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
 #include "driver/context.h"
+#include "scratch.h"
 #include "io/stop.h"
 #include "water/water.h"
 #include "water/water_balance.h"
@@ -165,19 +165,9 @@ TEST(Runoff, StaysWithinWaterReachingTheGround) {
 // The water report of one test, in a directory of its own.
 class RunoffReport : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tarno_runoff_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string report() const {
-        std::ifstream in(dir / "WASSER.TRN", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    ::tarno::testing::TempDir scratch{"tarno-runoff"};
+    std::filesystem::path dir = scratch.path();
+    std::string report() const { return ::tarno::testing::read_file(dir / "WASSER.TRN"); }
 };
 
 TEST_F(RunoffReport, RunoffBeyondTheGroundWaterIsLoweredAndReported) {
