@@ -9,8 +9,6 @@
 namespace tarno {
 
 namespace {
-const double SP_273_15 = static_cast<double>(273.15f);
-const double SP_8_3143 = static_cast<double>(8.3143f);
 const double SP_2_8 = static_cast<double>(2.8f);
 const double SP_0_17658 = static_cast<double>(0.17658f);
 // 0.17658 x 10^4.2 and 0.17658 x 10^6.72: the suction terms of the soil-air

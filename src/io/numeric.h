@@ -19,6 +19,9 @@ inline const double SP_1_24 = static_cast<double>(1.0f / 24.0f);  // 0.041666667
 inline const double SP_0_001 = static_cast<double>(0.001f);
 inline const double SP_4_2 = static_cast<double>(4.2f);
 inline const double SP_0_6 = static_cast<double>(0.6f);
+inline const double SP_273_15 = static_cast<double>(273.15f);  // absolute zero offset, 273.1499938964844
+inline const double SP_8_3143 = static_cast<double>(8.3143f);  // gas constant, 8.314299583435059
+inline const double SP_1E_10 = static_cast<double>(1.0e-10f);
 
 // Truncates towards zero. NaN, infinities and values outside the 32-bit
 // range stop the run with a message naming `what`.

@@ -15,6 +15,7 @@
 
 #include "driver/context.h"
 #include "io/format.h"
+#include "io/numeric.h"
 #include "io/read.h"
 #include "report/echo_dates.h"
 #include "report/report.h"
@@ -661,7 +662,7 @@ void write_soil_photolysis(RunContext& ctx, const Labels& labels) {
     const auto& PEST = ctx.PEST;
     double sum = 0.0;
     for (int k = 1; k <= 5; ++k) sum += PEST.PHOTOLYSIS_RATE(k);
-    if (!(sum > static_cast<double>(1.0e-10f))) return;
+    if (!(sum > SP_1E_10)) return;
     Items items;
     for (int k = 1; k <= 5; ++k) items.emplace_back(labels[k]);
     for (int k = 1; k <= 5; ++k) items.emplace_back(PEST.PHOTOLYSIS_RADIATION(k));
@@ -673,7 +674,7 @@ void write_volatilisation(RunContext& ctx) {
     const auto& PEST = ctx.PEST;
     const double t1 = PEST.HENRY_TEMP(1), t2 = PEST.HENRY_TEMP(2);
     const double h1 = PEST.HENRY_CONST(1, 1), h2 = PEST.HENRY_CONST(2, 1);
-    const bool two = std::fabs(t1 - t2) > static_cast<double>(1.0e-10f);
+    const bool two = std::fabs(t1 - t2) > SP_1E_10;
     if (PEST.HENRY_CALC_FLAG == 1) {
         put(ctx, VOLAT_CALC_FIRST, {t1, h1, PEST.VAPOUR_PRESSURE(1), PEST.MOLAR_MASS(1), PEST.SOLUBILITY(1)});
         if (two)
@@ -686,11 +687,9 @@ void write_volatilisation(RunContext& ctx) {
     if (two) put(ctx, HENRY_Q10_LINES, {PEST.HENRY_Q10});
     // Dimensionless Henry coefficient: H / (R T), with the gas constant and
     // the absolute zero as single-precision values.
-    const double kelvin = static_cast<double>(273.15f);
-    const double gas_constant = static_cast<double>(8.3143f);
     put(ctx, DIFFUSION_LINES,
-        {PEST.DIFF_COEFF_AIR, PEST.VOLAT_LAYER_DEPTH, t1, h1 / ((t1 + kelvin) * gas_constant)});
-    if (two) put(ctx, HENRY_DIMENSIONLESS_SECOND, {t2, h2 / ((t2 + kelvin) * gas_constant)});
+        {PEST.DIFF_COEFF_AIR, PEST.VOLAT_LAYER_DEPTH, t1, h1 / ((t1 + SP_273_15) * SP_8_3143)});
+    if (two) put(ctx, HENRY_DIMENSIONLESS_SECOND, {t2, h2 / ((t2 + SP_273_15) * SP_8_3143)});
     if (PEST.PLANT_MODEL > 1)
         put(ctx, VAPOUR_PRESSURE_LINES, {PEST.VAPOUR_PRESSURE(1), t1, PEST.ENTHALPY_VOLAT});
     if (PEST.HENRY_CALC_FLAG == 0) put(ctx, MOLAR_MASS_LINE, {PEST.MOLAR_MASS(1)});
@@ -744,7 +743,7 @@ void write_sorption(RunContext& ctx, int c) {
     if (std::fabs(PEST.PKA(c) - 20.0) < static_cast<double>(0.01f)) {
         put(ctx, SORPTION_KOC_PLAIN,
             {PEST.KOC_REF(c), PEST.FREUNDLICH_EXP(c, 1), PEST.NEQ_SITE_FACTOR(c), PEST.NEQ_DESORPTION_RATE(c, 1)});
-    } else if (std::fabs(PEST.PH_REF2(c) + 99.0) < static_cast<double>(0.001f)) {
+    } else if (std::fabs(PEST.PH_REF2(c) + 99.0) < SP_0_001) {
         put(ctx, SORPTION_KOC_ONE_PH,
             {PEST.KOC_REF(c), PEST.PH_REF(c), PEST.PKA(c), PEST.KOC_NEUTRAL(c), PEST.KOC_ANION(c),
              PEST.FREUNDLICH_EXP(c, 1), PEST.NEQ_SITE_FACTOR(c), PEST.NEQ_DESORPTION_RATE(c, 1)});

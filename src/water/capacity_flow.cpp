@@ -14,8 +14,6 @@ namespace tarno {
 
 namespace {
 
-const double SP_273_15 = static_cast<double>(273.15f);   // 273.1499938964844
-const double SP_8_3143 = static_cast<double>(8.3143f);   // 8.314299583435059
 // 9.81 x 0.018 x 100 with 9.81 and 0.018 in single precision.
 constexpr double SUCTION_PF2_TERM = 17.65799999517199;
 // The reciprocal of the single-precision 0.17658.
