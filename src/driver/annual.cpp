@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "driver/channels.h"
-#include "driver/context.h"
 #include "driver/setup.h"
 #include "io/format.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 namespace tarno {
 

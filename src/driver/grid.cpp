@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "driver/context.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/context.h"
+#include "state/depth_walk.h"
 
 namespace tarno {
 
@@ -214,23 +215,6 @@ void set_compartment(RunContext& ctx, const HorizonValues& v, int K, int Hu, int
 }
 
 }  // namespace
-
-int horizon_depth_walk(const RunContext& ctx, double d) {
-    const auto& M = ctx.MISC;
-    const auto& W = ctx.HYDR;
-    float r = static_cast<float>(d);
-    int m = 0;
-    int h = 1;
-    while (h < M.NHORIZ && M.HORIZON_THICKNESS(h) < r) {
-        m = trunc_int(m + (1.0 / W.HORIZON_COMP_THICKNESS(h)) * M.HORIZON_THICKNESS(h), "depth walk");
-        r = static_cast<float>(static_cast<double>(r) - M.HORIZON_THICKNESS(h));
-        ++h;
-    }
-    // A depth below the last horizon ends at its bottom.
-    const double rest = std::min(static_cast<double>(r), M.HORIZON_THICKNESS(h));
-    m = trunc_int(m + (1.0 / W.HORIZON_COMP_THICKNESS(h)) * rest, "depth walk");
-    return std::min(m + 1, W.NCOM2);
-}
 
 void init_grid(RunContext& ctx) {
     auto& W = ctx.HYDR;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "driver/context.h"
 #include "driver/grid.h"
 #include "fate/factors.h"
 #include "fate/resolve.h"
@@ -12,6 +11,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
+#include "state/context.h"
 
 namespace tarno {
 

@@ -5,13 +5,13 @@
 
 #include "driver/annual.h"
 #include "driver/channels.h"
-#include "driver/clock.h"
-#include "driver/context.h"
 #include "driver/setup.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
 #include "io/stop.h"
+#include "state/clock.h"
+#include "state/context.h"
 
 namespace tarno {
 

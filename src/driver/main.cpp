@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "driver/context.h"
 #include "driver/run.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 int main() {
     auto ctx = tarno::make_context();

@@ -1,10 +1,10 @@
-#include "driver/context.h"
+#include "state/context.h"
 #include "driver/initl.h"
 #include "driver/step_work.h"
-#include "driver/work.h"
 #include "fate/fate.h"
 #include "input/readin.h"
 #include "report/report.h"
+#include "state/driver.h"
 #include "water/water.h"
 
 namespace tarno {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "driver/annual.h"
-#include "driver/context.h"
 #include "driver/loop.h"
 #include "driver/setup.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 namespace tarno {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "driver/channels.h"
-#include "driver/context.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 namespace tarno {
 

@@ -1,7 +1,7 @@
 // The driver's in-step work that is not built yet: each entry keeps its place
 // in the step and does nothing until its own work lands.
-#include "driver/context.h"
 #include "driver/step_work.h"
+#include "state/context.h"
 
 namespace tarno {
 

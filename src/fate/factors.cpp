@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

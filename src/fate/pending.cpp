@@ -1,6 +1,6 @@
 // Routines not built yet: each does nothing until its own work lands.
-#include "driver/context.h"
 #include "fate/fate.h"
+#include "state/context.h"
 
 namespace tarno {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "driver/context.h"
 #include "fate/fate.h"
 #include "fate/sorption.h"
 #include "io/numeric.h"
+#include "state/context.h"
 
 namespace tarno {
 

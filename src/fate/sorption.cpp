@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

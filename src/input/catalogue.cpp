@@ -1,9 +1,9 @@
 // The scenario title record and the crop catalogue HAUDE.DAT.
 #include <vector>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
+#include "state/context.h"
 
 namespace tarno {
 

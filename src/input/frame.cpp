@@ -1,9 +1,9 @@
 #include "input/frame.h"
 
 
-#include "driver/context.h"
 #include "io/error_box.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 namespace tarno::input {
 

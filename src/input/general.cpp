@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "io/numeric.h"
+#include "state/context.h"
 
 namespace tarno {
 

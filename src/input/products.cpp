@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
+#include "state/context.h"
 
 namespace tarno::input {
 namespace {

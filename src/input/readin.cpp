@@ -1,9 +1,9 @@
 #include "input/readin.h"
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "input/substance.h"
+#include "state/context.h"
 
 namespace tarno {
 

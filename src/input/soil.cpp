@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "io/numeric.h"
+#include "state/context.h"
 
 namespace tarno {
 

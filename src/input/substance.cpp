@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
+#include "state/context.h"
 
 namespace tarno {
 

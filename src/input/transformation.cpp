@@ -3,10 +3,10 @@
 // pathways, no photolysis block and keep fewer defaults.
 #include <string>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/substance_parts.h"
 #include "io/numeric.h"
+#include "state/context.h"
 
 namespace tarno::input {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "io/numeric.h"
+#include "state/context.h"
 
 namespace tarno::input {
 namespace {

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/context.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
 #include "report/echo_dates.h"
 #include "report/report.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

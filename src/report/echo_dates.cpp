@@ -1,6 +1,6 @@
 #include "report/echo_dates.h"
 
-#include "driver/context.h"
+#include "state/context.h"
 
 namespace tarno {
 

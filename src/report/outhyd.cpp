@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/clock.h"
-#include "driver/context.h"
 #include "io/format.h"
 #include "report/report.h"
+#include "state/clock.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

@@ -1,6 +1,6 @@
 // Routines not built yet: each does nothing until its own work lands.
-#include "driver/context.h"
 #include "report/report.h"
+#include "state/context.h"
 
 namespace tarno {
 

@@ -5,8 +5,8 @@
 // evaporation of the surface compartment from the humidity of the air.
 #include <cmath>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
 

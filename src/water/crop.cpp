@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/context.h"
-#include "driver/grid.h"
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/context.h"
+#include "state/depth_walk.h"
 #include "water/crop.h"
 #include "water/water.h"
 

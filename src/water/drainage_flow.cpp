@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "driver/context.h"
+#include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -3,8 +3,8 @@
 // sorbed substance with the sediment from compartment 1.
 #include <cmath>
 
-#include "driver/context.h"
 #include "fate/sorption.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "driver/context.h"
 #include "io/format.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

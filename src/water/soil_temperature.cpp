@@ -3,8 +3,8 @@
 // grows with depth, and the daily temperature amplitude at that depth.
 #include <cmath>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

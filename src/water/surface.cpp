@@ -2,10 +2,10 @@
 // curve-number runoff and the infiltration handed to the water-flow scheme.
 #include <string>
 
-#include "driver/context.h"
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
 #include "driver/run.h"
 #include "scratch.h"
+#include "state/context.h"
 
 namespace tarno::testing_driver {
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 
-#include "driver/context.h"
-#include "scratch.h"
 #include "driver/grid.h"
 #include "driver/initl.h"
 #include "fate/sorption.h"
+#include "scratch.h"
+#include "state/context.h"
+#include "state/depth_walk.h"
 
 namespace tarno {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/context.h"
 #include "fate/factors.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "driver/context.h"
 #include "fate/fate.h"
 #include "fate/resolve.h"
 #include "fate/sorption.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "driver/context.h"
 #include "fate/sorption.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

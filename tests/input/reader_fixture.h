@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "driver/context.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "io/stop.h"
 #include "scratch.h"
+#include "state/context.h"
 
 namespace tarno::testing {
 

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "driver/context.h"
-#include "scratch.h"
 #include "input/frame.h"
 #include "io/stop.h"
+#include "scratch.h"
+#include "state/context.h"
 
 namespace tarno::testing {
 

@@ -1,8 +1,8 @@
 // Application dates and default tillage years derived for the echo listing.
 #include <gtest/gtest.h>
 
-#include "driver/context.h"
 #include "report/echo_dates.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

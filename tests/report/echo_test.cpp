@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "driver/context.h"
 #include "io/stop.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

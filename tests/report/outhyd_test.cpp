@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "driver/context.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

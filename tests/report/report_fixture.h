@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/context.h"
 #include "scratch.h"
+#include "state/context.h"
 
 namespace tarno::testing {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/water.h"
 #include "water/water_balance.h"
 

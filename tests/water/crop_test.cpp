@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/context.h"
-#include "driver/grid.h"
 #include "io/stop.h"
+#include "state/context.h"
+#include "state/depth_walk.h"
 #include "water/crop.h"
 #include "water/echo_file.h"
 #include "water/water.h"

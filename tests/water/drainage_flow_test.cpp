@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/context.h"
+#include "state/context.h"
 #include "water/column_fixture.h"
 #include "water/water.h"
 #include "water/water_balance.h"

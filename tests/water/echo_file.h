@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/context.h"
 #include "scratch.h"
+#include "state/context.h"
 
 namespace tarno::testing {
 

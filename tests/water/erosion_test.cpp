@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/context.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

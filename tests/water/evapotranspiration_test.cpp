@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/context.h"
 #include "io/stop.h"
+#include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/context.h"
 #include "fate/factors.h"
 #include "fate/sorption.h"
+#include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {

@@ -7,9 +7,9 @@
 #include <string>
 
 
-#include "driver/context.h"
-#include "scratch.h"
 #include "io/stop.h"
+#include "scratch.h"
+#include "state/context.h"
 #include "water/water.h"
 #include "water/water_balance.h"
 

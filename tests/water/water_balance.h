@@ -5,7 +5,7 @@
 // Take a snapshot after the driver has set the step's input and before
 // HYDROL; compute the residual after the water-flow scheme.
 #pragma once
-#include "driver/context.h"
+#include "state/context.h"
 
 namespace tarno::test {
 

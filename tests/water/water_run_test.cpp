@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "driver/context.h"
 #include "io/numeric.h"
+#include "state/context.h"
 #include "water/water.h"
 #include "water/water_balance.h"
 

@@ -6,14 +6,14 @@
 #pragma once
 #include <memory>
 
-#include "driver/state.h"
-#include "driver/work.h"
-#include "fate/work.h"
-#include "input/work.h"
 #include "io/console.h"
 #include "io/files.h"
-#include "report/work.h"
-#include "water/work.h"
+#include "state/driver.h"
+#include "state/fate.h"
+#include "state/input.h"
+#include "state/report.h"
+#include "state/state.h"
+#include "state/water.h"
 
 namespace tarno {
 

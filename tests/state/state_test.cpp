@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/clock.h"
-#include "driver/context.h"
+#include "state/clock.h"
+#include "state/context.h"
 
 namespace tarno {
 namespace {

@@ -1,11 +1,11 @@
-#include "driver/clock.h"
+#include "state/clock.h"
 
 #include <cmath>
 #include <string>
 
-#include "driver/context.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/context.h"
 
 namespace tarno {
 
