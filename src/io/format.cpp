@@ -579,7 +579,6 @@ std::string edit_G(float v, int w, int d) {
     return field(w, [&](char* b) { put_G(b, v, w, std::clamp(d, 1, w), true); });
 }
 
-
 // ---------------------------------------------------------------- free format
 
 namespace {
