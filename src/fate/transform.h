@@ -4,6 +4,7 @@
 // transformation network. The factors of each pathway are evaluated with
 // CUR_PATHWAY set to it.
 #pragma once
+#include <span>
 
 namespace tarno {
 struct RunContext;
@@ -29,5 +30,19 @@ double SOURC_NEQ(RunContext& ctx, int L);
 // Soil-surface photolysis rate [1/d] of the applied substance along pathway j
 // in this step; stores it in PHOTOLYSIS_RATE_STEP(j).
 double surface_photolysis(RunContext& ctx, int j);
+
+// The transformation network.
+inline constexpr int kSink = 0;        // the pathway leads to "BR/CO2"
+inline constexpr int kNoPathway = -1;  // a slot the compound does not have
+// What pathway j (1..5) of compound c (1..9) forms: a compound 2..9, kSink or
+// kNoPathway.
+int pathway_product(int c, int j);
+struct FormationTerm {
+    int precursor;
+    int pathway;
+};
+// The (precursor, pathway) pairs that form compound t, in the order in which
+// their terms are computed; empty for the applied substance.
+std::span<const FormationTerm> formation_terms(int t);
 
 }  // namespace tarno

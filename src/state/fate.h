@@ -18,6 +18,12 @@ struct FateWork {
     Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
     Arr<double, 1, 402> STEP_SOURCE_NEQ{};  // SOURC_NEQ [g/cm2/d]
     Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain
+
+    // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
+    // of the tridiagonal solve, overwritten by every call.
+    Arr<double, 1, 402> TRDIAG_BETA{};
+    Arr<double, 1, 402> TRDIAG_MULT{};
+    Arr<double, 1, 402> TRDIAG_Y{};
 };
 
 }  // namespace tarno
