@@ -66,7 +66,8 @@ void resolve_equilibrium_part(RunContext& ctx, int ic, int K, double add) {
     auto& P = ctx.PEST;
     const double theta_o = ctx.HYDR.SOIL_WATER_CONTENT_OLD(K);
     const double kinetic = ctx.HYDR.BULK_DENSITY(K) * P.SORBED_NEQ(ic, K) / theta_o;
-    const double eq = P.CONC_TOTAL_PER_WATER(ic, K) - kinetic + add;
+    double eq = P.CONC_TOTAL_PER_WATER(ic, K) - kinetic + add;
+    if (eq < 0.0) eq = 0.0;  // a source emptied to rounding
     const auto r = resolve_equilibrium(ctx, ic, K, theta_o, eq, HenrySource::Old, kTolBypass);
     P.CONC_TOTAL_PER_WATER(ic, K) = r.total + kinetic;
 }

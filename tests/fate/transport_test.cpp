@@ -271,3 +271,295 @@ TEST(Transport, SteadyFlowMatchesTheConvectionDispersionSolution) {
 
 }  // namespace
 }  // namespace tarno
+
+namespace tarno {
+namespace {
+
+// The applied substance with a gas phase: Henry constant 2.4 Pa m3/mol
+// (kh about 1e-3 at 20 C), porosity 0.45 everywhere.
+void volatile_substance(RunContext& ctx) {
+    ctx.PEST.HENRY_CONST(1, 1) = 2.4;
+    for (int K = 1; K <= ctx.HYDR.NCOM2; ++K) {
+        ctx.HYDR.POROSITY(K) = 0.45;
+        ctx.PEST.HENRY_OLD(1, K) = test::henry(ctx, 1, K);
+    }
+}
+
+TEST(Transport, EveryProcessKeepsEachCompoundsMassIdentity) {
+    // Ten compartments; the applied substance volatilises, diffuses in the
+    // soil air, transforms into A1 (compound 2), is washed off the crop,
+    // carried off by runoff and erosion, taken up by the roots and bypassed
+    // through macropores whose bottom lies below the column; A1 sorbs on
+    // kinetic sites as well and transforms. Water moves up through faces 5 to
+    // 7 and down elsewhere; the water content changes from step to step;
+    // steps of a day and of a quarter day alternate. Each compound's end
+    // storage must be its start storage plus what the fluxes of the step say.
+    auto ctx = transport_column({0.1, 4.9, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0});
+    auto& P = ctx->PEST;
+    auto& W = ctx->HYDR;
+    const int N = 10;
+    volatile_substance(*ctx);
+    decay(*ctx, 1, 0.05);  // pathway 1 of the applied substance forms A1
+    decay(*ctx, 2, 0.02);
+    ctx->MISC.DPFLAG = 1;
+    W.SOIL_HYDRAULICS_MODULE = 2;
+    W.MACROPORE_BOTTOM_COMP = N + 3;
+    W.MACROPORE_FLOW_TO_COMP(N + 1) = 0.3;  // left over from a deeper column
+    ctx->CROP.ROOT_ZONE_COMPARTMENT = 4;
+    for (int K = 1; K <= N; ++K) {
+        W.DISPERSION_LENGTH(K) = 2.5 + 0.1 * K;
+        P.KD(1, K) = 0.4;
+        P.KD(2, K) = 0.6;
+        P.EQ_SITE_FRACTION(2, K) = 0.7;
+        P.NEQ_DESORPTION_RATE(2, K) = 0.03;
+        P.PLANT_UPTAKE_FACTOR_COMP(1, K) = 0.5;
+        P.PLANT_UPTAKE_FACTOR_COMP(2, K) = 0.8;
+        set_start(*ctx, 1, K, 1.0e-6 / K);
+        set_start(*ctx, 2, K, 2.0e-7, 1.0e-7);
+    }
+    for (int step = 1; step <= 24; ++step) {
+        ctx->MISC.TIME_STEP = step % 2 ? 1.0 : 0.25;
+        for (int K = 1; K <= N; ++K) {
+            const double th = 0.25 + 0.01 * ((K + step) % 5);
+            W.SOIL_WATER_CONTENT(K) = th;
+            W.SOIL_WATER_STORAGE(K) = th * W.COMP_THICKNESS(K);
+            W.PORE_WATER_VELOCITY(K) = (K >= 5 && K <= 7) ? -0.4 : 0.3 + 0.05 * (step % 3);
+            W.ET_EXTRACTION(K) = K <= 4 ? 0.02 : 0.0;
+        }
+        W.RUNOFF_DEPTH = step % 4 == 0 ? 0.5 : 0.0;
+        P.EROSION_EXTRACT_COEF = step % 4 == 0 ? 0.01 : 0.0;
+        P.SOIL_INPUT_TODAY = step % 3 == 0 ? 3.0e-7 : 0.0;
+        W.MACROPORE_FLOW_TOTAL = step % 5 == 0 ? 1.0 : 0.0;
+        W.MACROPORE_FLOW_TO_COMP(3) = 0.4;
+        W.MACROPORE_FLOW_TO_COMP(4) = 0.0;
+        W.MACROPORE_FLOW_TO_COMP(5) = 0.6;
+        for (int c = 1; c <= 2; ++c) {
+            const double before = start_amount(*ctx, c);
+            P.CUR_COMPOUND = c;
+            SLPEST(*ctx);
+            SCOPED_TRACE(testing::Message() << "step " << step << " compound " << c);
+            EXPECT_NEAR(mass_residual(*ctx, c, before), 0.0, 1e-13 * before);
+            for (int K = 1; K <= N; ++K) EXPECT_GE(P.CONC_SOLUTION_NEW(c, K), 0.0);
+        }
+        // The applied substance has no kinetic sites: nothing is booked there.
+        EXPECT_NEAR(P.TOT_NEQ_DEGR(1), 0.0, 1e-13 * start_amount(*ctx, 1));
+        EXPECT_LT(P.VOLAT_FLUX(1), 0.0);
+        EXPECT_GT(P.TOT_SOURCE(2), 0.0);
+        for (int c = 1; c <= 2; ++c) next_step(*ctx, c);
+    }
+}
+
+TEST(Transport, UpwardWaterCarriesTheConcentrationBelow) {
+    // Three 1 cm compartments without sorption (R = 0.3), water moving up
+    // from 3 to 2 at q = -1 cm/d for a day, solute only in 3:
+    //   row 3: (0.3 + 1) Cn3 = 0.3e-6;  row 2: 0.3 Cn2 - 1 Cn3 = 0;  Cn1 = 0.
+    auto ctx = transport_column({1.0, 1.0, 1.0});
+    auto& P = ctx->PEST;
+    ctx->HYDR.PORE_WATER_VELOCITY(2) = -1.0 / 0.3;
+    set_start(*ctx, kProduct, 3, 1.0e-6);
+    P.CUR_COMPOUND = kProduct;
+    SLPEST(*ctx);
+    const double cn3 = 0.3e-6 / 1.3;
+    EXPECT_EQ(P.CONC_SOLUTION_NEW(kProduct, 1), 0.0);
+    expect_rel(P.CONC_SOLUTION_NEW(kProduct, 2), cn3 / 0.3, 1e-14, "Cn2");
+    expect_rel(P.CONC_SOLUTION_NEW(kProduct, 3), cn3, 1e-14, "Cn3");
+    expect_rel(P.ADV_FLUX(kProduct, 2), -cn3, 1e-14, "flux up across face 2-3");
+    EXPECT_EQ(P.ADV_FLUX(kProduct, 3), 0.0);
+}
+
+TEST(Transport, WashOffEntersWholeOnAShortStep) {
+    // A quarter-day step with 1e-6 g/cm2 washed off the crop and nothing
+    // else happening: the column gains exactly that amount.
+    auto ctx = transport_column({0.1, 4.9, 5.0});
+    auto& P = ctx->PEST;
+    ctx->MISC.TIME_STEP = 0.25;
+    P.SOIL_INPUT_TODAY = 1.0e-6;
+    for (int c : {1, kProduct}) {
+        for (int K = 1; K <= 3; ++K) set_start(*ctx, c, K, 0.0);
+        P.CUR_COMPOUND = c;
+        SLPEST(*ctx);
+        const double gained = end_amount(*ctx, c);
+        EXPECT_NEAR(gained, c == 1 ? 1.0e-6 : 0.0, 1e-20) << c;
+        EXPECT_EQ(P.SURF_INPUT(c), c == 1 ? 1.0e-6 : 0.0) << c;
+    }
+}
+
+TEST(Transport, SoilAirDiffusion) {
+    // g = Dair * (a^(10/3) / phi^2 * a) * ((T + 273.15) / 293.15)^1.75;
+    // at 20 C the temperature factor is 1 to rounding.
+    struct Case {
+        double phi, theta, air, g;
+    };
+    const double e = static_cast<double>(10.0f / 3.0f);
+    const Case cases[] = {
+        {0.45, 0.3, 0.45 - 0.3, 0.43 * (std::pow(0.45 - 0.3, e) / (0.45 * 0.45) * (0.45 - 0.3))},
+        {0.3, 0.35, 0.0, 0.0},  // wetter than its pores: no air
+        {0.0, 0.0, 0.0, 0.0},   // no pores at all: 0, not 0/0
+    };
+    for (const Case& t : cases) {
+        auto ctx = transport_column({0.1, 4.9, 5.0});
+        ctx->HYDR.POROSITY(2) = t.phi;
+        ctx->HYDR.SOIL_WATER_CONTENT(2) = t.theta;
+        ctx->HYDR.SOIL_WATER_STORAGE(2) = t.theta * 4.9;
+        ctx->PEST.KD(1, 2) = 1.0;  // a dry compartment still holds the sorbed part
+        ctx->PEST.CUR_COMPOUND = 1;
+        SLPEST(*ctx);
+        EXPECT_EQ(ctx->fate.AIR_POROSITY(2), t.air) << t.phi;
+        EXPECT_NEAR(ctx->fate.GAS_DIFF_COEFF(2), t.g, 1e-6 * t.g) << t.phi;
+        EXPECT_FALSE(std::isnan(ctx->PEST.CONC_SOLUTION_NEW(1, 2)));
+    }
+}
+
+TEST(Transport, SoilTemperaturesAreOnlyQueried) {
+    auto ctx = transport_column({0.1, 4.9, 5.0});
+    volatile_substance(*ctx);
+    decay(*ctx, 1, 0.05);
+    ctx->MET.AIR_TEMP = 30.0;  // a stored query would move them
+    ctx->PEST.STORE_SOIL_TEMP_FLAG = 1;
+    for (int K = 1; K <= 3; ++K) set_start(*ctx, 1, K, 1.0e-6);
+    ctx->PEST.CUR_COMPOUND = 1;
+    SLPEST(*ctx);
+    for (int K = 1; K <= 3; ++K) EXPECT_EQ(ctx->HYDR.SOIL_TEMPERATURE(K), 20.0);
+    EXPECT_EQ(ctx->PEST.STORE_SOIL_TEMP_FLAG, 0);
+}
+
+TEST(Transport, DispersionCoefficientsFromLengths) {
+    // Compartments of 2 cm, v 3 cm/d (-3 in compartment 3, water moving up).
+    struct Case {
+        double length2;  // dispersion length of compartment 2; the others 1.5
+        int flag;
+        double d2, d3;
+    };
+    const Case cases[] = {
+        {1.5, 1, (1.5 - 1.0) * 3.0, (1.5 - 1.0) * 3.0},
+        {1.0, 1, 0.0, (1.5 - 1.0) * 3.0},  // exactly half the compartment: D = 0
+        {0.9, 0, 7.0, 7.0},                // below half: the coefficients held stay
+    };
+    for (const Case& t : cases) {
+        auto ctx = transport_column({2.0, 2.0, 2.0});
+        ctx->MISC.DPFLAG = 1;
+        for (int K = 1; K <= 3; ++K) {
+            ctx->HYDR.DISPERSION_LENGTH(K) = K == 2 ? t.length2 : 1.5;
+            ctx->HYDR.PORE_WATER_VELOCITY(K) = K == 3 ? -3.0 : 3.0;
+            ctx->PEST.DISPERSION_COEFF(K) = 7.0;
+        }
+        ctx->PEST.CUR_COMPOUND = kProduct;
+        SLPEST(*ctx);
+        EXPECT_EQ(ctx->MISC.DPFLAG, t.flag) << t.length2;
+        EXPECT_EQ(ctx->PEST.DISPERSION_COEFF(2), t.d2) << t.length2;
+        EXPECT_EQ(ctx->PEST.DISPERSION_COEFF(3), t.d3) << t.length2;
+        // Once cleared, the flag stays cleared with every length valid again.
+        ctx->HYDR.DISPERSION_LENGTH(2) = 1.5;
+        SLPEST(*ctx);
+        EXPECT_EQ(ctx->MISC.DPFLAG, t.flag) << t.length2;
+    }
+}
+
+TEST(Transport, MacroporeBypass) {
+    // No sorption, theta_o 0.3, compartments 0.1, 4.9, 5, 5, 5; 1 cm of
+    // macropore water, 0.25 to compartment 3 and 0.75 to 4; the macropore
+    // bottom at 8 lies below the column, whose element 6 holds a stale share.
+    // Top share fr = 0.1/5 = 0.02:
+    //   J = 1: M1 = 1 * 0.02 * C1 / (0.3 * 0.1), amount M1 * 0.03 moved;
+    //   J = 2: M2 = 1 * 0.98 * C2 / (0.3 * 4.9), amount M2 * 1.47 moved;
+    // each split 1:3 between compartments 3 and 4 (1.5 cm of water each).
+    const double c1 = 1.0e-6, c2 = 2.0e-6;
+    const double m1 = 0.02 * c1 / 0.03, m2 = 0.98 * c2 / 1.47;
+    struct Case {
+        const char* what;
+        int bottom;
+        double mft, s1;  // macropore water; kinetic pool of compartment 1
+        double tpw1, tpw3;
+    };
+    const double kin1 = 1.5 * 2.0e-6 / 0.3;  // rho S / theta_o of compartment 1
+    const Case cases[] = {
+        {"bottom below the column", 8, 1.0, 0.0, c1 - m1, 0.25 * (m1 * 0.03 + m2 * 1.47) / 1.5},
+        {"bottom at 2", 2, 1.0, 0.0, c1, 0.0},
+        {"no macropore water", 8, 0.0, 0.0, c1, 0.0},
+        // 50 cm of macropore water: M1 = 3.3e-5 and M2 = 6.7e-5 per water
+        // exceed what either source holds in equilibrium (1e-6 and 2e-6 of
+        // totals 1.1e-5 and 2e-6): each gives its equilibrium part, and
+        // compartment 1 keeps its kinetic pool (1e-5 per water).
+        {"source limited to its equilibrium part", 8, 50.0, 2.0e-6, kin1, 0.25 * (c1 * 0.03 + c2 * 1.47) / 1.5},
+    };
+    for (const Case& t : cases) {
+        auto ctx = transport_column({0.1, 4.9, 5.0, 5.0, 5.0});
+        auto& W = ctx->HYDR;
+        auto& P = ctx->PEST;
+        W.SOIL_HYDRAULICS_MODULE = 2;
+        W.MACROPORE_BOTTOM_COMP = t.bottom;
+        W.MACROPORE_FLOW_TOTAL = t.mft;
+        W.MACROPORE_FLOW_TO_COMP(3) = 0.25 * t.mft;
+        W.MACROPORE_FLOW_TO_COMP(4) = 0.75 * t.mft;
+        W.MACROPORE_FLOW_TO_COMP(6) = 0.5;
+        P.CONC_TOTAL_PER_WATER(kProduct, 6) = 0.0;
+        set_start(*ctx, kProduct, 1, c1, t.s1);
+        set_start(*ctx, kProduct, 2, c2);
+        for (int K = 3; K <= 5; ++K) set_start(*ctx, kProduct, K, 0.0);
+        const double before = start_amount(*ctx, kProduct);
+        P.CUR_COMPOUND = kProduct;
+        SLPEST(*ctx);
+        SCOPED_TRACE(t.what);
+        EXPECT_NEAR(P.CONC_TOTAL_PER_WATER(kProduct, 1), t.tpw1, 1e-14 * t.tpw1);
+        EXPECT_NEAR(P.CONC_TOTAL_PER_WATER(kProduct, 3), t.tpw3, 1e-14 * t.tpw3);
+        EXPECT_EQ(P.CONC_TOTAL_PER_WATER(kProduct, 6), 0.0);
+        EXPECT_GE(P.CONC_SOLUTION(kProduct, 1), 0.0);
+        // The bypass moves solute within the column and the kinetic pool stays.
+        EXPECT_NEAR(start_amount(*ctx, kProduct), before, 1e-14 * before);
+        EXPECT_EQ(P.SORBED_NEQ(kProduct, 1), t.s1);
+        EXPECT_NEAR(mass_residual(*ctx, kProduct, before), 0.0, 1e-14 * before);
+    }
+}
+
+TEST(Transport, FluxesAndLossesAtTheirEdges) {
+    auto ctx = transport_column({0.1, 4.9, 5.0, 5.0});
+    auto& P = ctx->PEST;
+    auto& W = ctx->HYDR;
+    for (int K = 1; K <= 4; ++K) {
+        W.PORE_WATER_VELOCITY(K) = 1.0;
+        P.DISPERSION_COEFF(K) = 3.0;
+        W.ET_EXTRACTION(K) = 0.1;
+        P.PLANT_UPTAKE_FACTOR_COMP(kProduct, K) = 1.0;
+        set_start(*ctx, kProduct, K, 1.0e-6);
+    }
+    // Compartment 3 holds no water: no uptake there, in the row or the report.
+    W.SOIL_WATER_STORAGE(3) = 0.0;
+    decay(*ctx, kProduct, 1.0e-16);  // transformation far below 1e-20 g/cm2/d
+    P.SOIL_INPUT_TODAY = 5.0e-7;
+    for (int K = 1; K <= 4; ++K) P.VOLAT_FLUX(K) = 9.0;  // the applied substance's values
+    ctx->CROP.ROOT_ZONE_COMPARTMENT = 7;                  // below the column
+    P.CUR_COMPOUND = kProduct;
+    const double before = start_amount(*ctx, kProduct);
+    SLPEST(*ctx);
+
+    EXPECT_EQ(P.VOLAT_FLUX(1), 9.0);
+    EXPECT_EQ(P.VOLAT_FLUX(3), 9.0);
+    EXPECT_EQ(P.VOLAT_FLUX(4), 0.0);
+    EXPECT_EQ(P.SURF_INPUT(kProduct), 0.0);
+    EXPECT_EQ(P.ROOT_ZONE_FLUX(kProduct), 0.0);
+    EXPECT_EQ(P.PLANT_UPTAKE(kProduct, 1), 0.0);
+    EXPECT_EQ(P.PLANT_UPTAKE(kProduct, 3), 0.0);
+    EXPECT_EQ(P.PLANT_UPTAKE(kProduct, 4), 0.0);
+    EXPECT_EQ(P.PLANT_UPTAKE(kProduct, 2), 0.1 * P.CONC_SOLUTION_NEW(kProduct, 2));
+    EXPECT_EQ(P.TOT_PLANT_UPTAKE(kProduct), P.PLANT_UPTAKE(kProduct, 2));
+    EXPECT_GT(P.EQ_DEGR(kProduct, 2), 0.0);
+    EXPECT_EQ(P.DEGR(kProduct, 2), 0.0);
+    EXPECT_EQ(P.TOT_DEGR(kProduct), 0.0);
+    EXPECT_EQ(P.RUNOFF_LOSS(kProduct), 0.0);
+    EXPECT_EQ(P.EROSION_LOSS(kProduct), 0.0);
+    // Dispersion across faces of unequal compartments over the distance of
+    // their centres: face 2-3 lies 4.95 cm between them.
+    const double cn2 = P.CONC_SOLUTION_NEW(kProduct, 2), cn3 = P.CONC_SOLUTION_NEW(kProduct, 3);
+    const double dth = 3.0 * 0.3, h = 0.5 * (4.9 + 5.0);
+    EXPECT_EQ(P.DISP_FLUX(kProduct, 2), dth * cn2 / h - dth * cn3 / h);
+    EXPECT_EQ(P.CORE_FLUX(kProduct), P.ADV_FLUX(kProduct, 4));
+    EXPECT_NEAR(mass_residual(*ctx, kProduct, before), 0.0, 1e-14 * before);
+
+    // A root zone at the bottom compartment gives the core flux.
+    ctx->CROP.ROOT_ZONE_COMPARTMENT = 4;
+    SLPEST(*ctx);
+    EXPECT_EQ(P.ROOT_ZONE_FLUX(kProduct), P.CORE_FLUX(kProduct));
+}
+
+}  // namespace
+}  // namespace tarno
