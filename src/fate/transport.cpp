@@ -34,9 +34,10 @@ double air_diffusion_temperature_factor(double T) { return std::pow((T + SP_273_
 
 // Step 1: air-filled porosity and the vapour diffusion coefficient. Only the
 // applied substance has a gas phase (products have a Henry coefficient of 0),
-// so only its call pays for the soil temperatures and powers. A compartment
-// without air (porosity at or below the water content, porosity 0 included)
-// has no diffusion instead of 0/0.
+// so only its call pays for the soil temperatures and powers; it keeps each
+// compartment's temperature for its Henry coefficient. A compartment without
+// air (porosity at or below the water content, porosity 0 included) has no
+// diffusion instead of 0/0.
 void soil_air_diffusion(RunContext& ctx, int ic, int N) {
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -47,12 +48,13 @@ void soil_air_diffusion(RunContext& ctx, int ic, int N) {
         if (a < 0.0) a = 0.0;
         F.AIR_POROSITY(K) = a;
         double g = 0.0;
-        if (ic == 1 && a > 0.0) {
+        if (ic == 1) {
             ctx.PEST.STORE_SOIL_TEMP_FLAG = 0;
             double T = 0.0, A = 0.0;
             int k = K;
             SOILTP(ctx, k, T, A);
-            g = Dair * (std::pow(a, SP_10_3) / (phi * phi) * a) * air_diffusion_temperature_factor(T);
+            F.STEP_SOIL_TEMP(K) = T;
+            if (a > 0.0) g = Dair * (std::pow(a, SP_10_3) / (phi * phi) * a) * air_diffusion_temperature_factor(T);
         }
         F.GAS_DIFF_COEFF(K) = g;
     }
@@ -164,16 +166,18 @@ void build_system(RunContext& ctx, int ic, int N, double dt) {
     {
         double T1 = 0.0, A = 0.0;
         int one = 1;
-        SOILTP(ctx, one, T1, A);
+        if (ic == 1)
+            T1 = F.STEP_SOIL_TEMP(1);
+        else
+            SOILTP(ctx, one, T1, A);
         const double Da = P.DIFF_COEFF_AIR * air_diffusion_temperature_factor(T1);
         F.VOLAT_RESISTANCE = P.VOLAT_LAYER_DEPTH / Da;
     }
 
     const double s = P.SORBED_PHASE_DEGRADATION(ic);
-    int icc = ic;
     for (int K = 1; K <= N; ++K) {
-        int k = K;
-        F.STEP_HENRY(K) = HENRYK(ctx, icc, k);
+        // HENRYK at the temperature phase 1 queried (0 for a product).
+        F.STEP_HENRY(K) = ic == 1 ? henry_at_temperature(ctx, ic, K, F.STEP_SOIL_TEMP(K)) : 0.0;
         F.STEP_TRANSFORM(K) = TRANSFORM(ctx, K);
         F.STEP_SOURCE(K) = SOURCE(ctx, K);
         const double Kdfr = F.STEP_KD(K) * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);

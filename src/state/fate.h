@@ -13,6 +13,7 @@ struct FateWork {
     // SLPEST: per-compartment coefficients of the current compound, evaluated
     // once per call and read by every phase of the step.
     Arr<double, 1, 402> STEP_KD{};          // FRNKD at the start-of-step concentration
+    Arr<double, 1, 402> STEP_SOIL_TEMP{};   // soil temperature queried (applied substance)
     Arr<double, 1, 402> STEP_HENRY{};       // HENRYK of the step
     Arr<double, 1, 402> STEP_TRANSFORM{};   // TRANSFORM: equilibrium-domain rate [1/d]
     Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
