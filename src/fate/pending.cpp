@@ -4,13 +4,11 @@
 
 namespace tarno {
 
-// Application, crop surface, tillage, transport.
+// Application, crop surface, tillage.
 void PESTAP(RunContext&) {}
 
 void PLPEST(RunContext&) {}
 
 void TILLAGE(RunContext&) {}
-
-void SLPEST(RunContext&) {}
 
 }  // namespace tarno
