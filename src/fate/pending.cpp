@@ -4,13 +4,7 @@
 
 namespace tarno {
 
-// Application, crop surface, tillage, transport.
-void PESTAP(RunContext&) {}
-
-void PLPEST(RunContext&) {}
-
-void TILLAGE(RunContext&) {}
-
+// Transport.
 void SLPEST(RunContext&) {}
 
 }  // namespace tarno
