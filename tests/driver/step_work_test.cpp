@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "driver/loop.h"
 #include "driver/step_work.h"
 #include "fate/fate.h"
 #include "fate/fate_fixture.h"
 #include "fate/sorption.h"
+#include "scratch.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -312,6 +314,111 @@ TEST(EndOfStepUpdate, WithoutAChangeOfCoefficientTheTotalIsTheOneOfTheEquilibriu
         EXPECT_EQ(P.CONC_TOTAL_PER_WATER(1, K), 1.5 * P.SORBED_NEQ(1, K) / theta + P.CONC_AFTER_NEQ(1, K)) << K;
         EXPECT_EQ(P.CONC_TOTAL_PER_WATER_OLD(1, K), P.CONC_AFTER_NEQ(1, K)) << K;
     }
+}
+
+TEST(StepWork, AMonthOfApplicationsDepositionAndTillageKeepsItsMass) {
+    // The steps of 30 June days through the driver's call table, with the
+    // water processes and reports switched off and a transport step that
+    // moves nothing: applications on the crop (half the dose) on 5 June,
+    // 8 June at hour 12 of a day of 4 steps, and twice on 12 June (hours 6
+    // and 18, 4 steps); 0.01 kg/ha/d of deposition; rain through the canopy
+    // on 6 to 8 June; tillage to 10 cm on 20 June; 3 % ageing a year. What
+    // reached the soil is in the soil, and the crop's deposits are its
+    // residue plus its losses.
+    tarno::testing::TempDir dir("tarno-stepwork");
+    auto ctx = fate_column(4, 0.25, 2.0, static_cast<double>(0.9f));
+    auto& P = ctx->PEST;
+    auto& M = ctx->MISC;
+    auto& C = ctx->CROP;
+    ctx->files.open_replace(100, (dir / "PLNTPEST.trn").string());
+    ctx->HYDR.SOIL_HYDRAULICS_MODULE = 3;
+    ctx->HYDR.EROSION_FLAG = 0;
+    P.HENRY_CONST(1, 1) = 0.0;
+    P.SORPTION_INCREASE_PER_YEAR(1) = 3.0;
+    P.PLANT_MODEL = 2;
+    C.CROP_COVER = 0.5;
+    C.CURRENT_CROP = 1;
+    C.REL_WASHOFF_POOR(1) = C.REL_PHOTODEG_POOR(1) = 0.5;
+    C.REL_VOLATILISATION_POOR(1) = C.REL_PENETRATION_POOR(1) = 0.5;
+    P.FOLIAR_DECAY_RATE = 0.2;
+    P.WASHOFF_COEFF = 0.1;
+    P.PHOTODEG_RATE_REF = 0.3;
+    P.IRRADIATION_REF = 500.0;
+    P.PENETRATION_RATE = 0.1;
+    P.LAMINAR_LAYER = 0.03;
+    P.VAPOUR_PRESSURE(1) = 1.0e-5;
+    P.MOLAR_MASS(1) = 300.0;
+    P.DIFF_COEFF_AIR = 5000.0;
+    P.ENTHALPY_VOLAT = 95000.0;
+    ctx->MET.RADIATION = 200.0;
+    ctx->MET.TEMP_HAUDE = 15.0;
+    P.DAILY_DEPOSITION = 0.01;
+    C.NCPDS = 1;
+    C.CROP_SEASON = 1;
+    C.TILLAGE_DAY(1) = 151 + 20;
+    C.TILLAGE_YEAR(1) = 1;
+    M.TILLAGE_DEPTH = 10.0;
+    const App apps[] = {{5, 6, 1, 0}, {8, 6, 1, 12}, {12, 6, 1, 6}, {12, 6, 1, 18}};
+    P.NAPS = 4;
+    P.NEXT_APPLICATION = 1;
+    for (int n = 1; n <= 4; ++n) {
+        P.APP_DAY_OF_MONTH(n) = apps[n - 1].day;
+        P.APP_MONTH(n) = apps[n - 1].month;
+        P.APP_YEAR(n) = apps[n - 1].year;
+        P.APP_HOUR(n) = apps[n - 1].hour;
+        P.APP_AMOUNT(n) = 1.0e-5;
+        P.APP_FRACTION_POOR(n) = 0.3;
+    }
+
+    auto& p = ctx->driver.procs;
+    auto none = [](RunContext&) {};
+    p.PLGROW = p.HYDROL = p.EVPOTR = p.HYDR1 = p.HYDR2 = p.HYDR3 = p.EROSN = none;
+    p.MASBAL = p.OUTCNC = p.OUTTSR = none;
+    p.OUTPST = [](RunContext&, Arr<double, 1, 9>&) {};
+    p.SLPEST = [](RunContext& c) {
+        for (int K = 1; K <= c.HYDR.NCOM2; ++K)
+            c.PEST.CONC_SOLUTION_NEW(c.PEST.CUR_COMPOUND, K) = c.PEST.CONC_SOLUTION(c.PEST.CUR_COMPOUND, K);
+    };
+    double to_soil = 0.0, to_crop = 0.0, crop_losses = 0.0;
+    int tillages = 0;
+    p.TILLAGE = [&tillages](RunContext& c) {
+        ++tillages;
+        TILLAGE(c);
+    };
+    p.OUTHYD = [&](RunContext& c, double&) {
+        for (int K = 1; K <= c.HYDR.NCOM2; ++K) to_soil += c.PEST.APPLIED_TO_COMP(K);
+        to_crop += c.PEST.FOLIAR_APPLICATION;
+        crop_losses += c.PEST.FOLIAR_DECAY_LOSS + c.PEST.FOLIAR_VOLATILISATION + c.PEST.FOLIAR_PENETRATION +
+                       c.PEST.FOLIAR_PHOTODEGRADATION + c.PEST.SOIL_INPUT_TODAY;
+    };
+
+    for (int d = 1; d <= 30; ++d) {
+        ctx->driver.REC_DAY = M.DAY_OF_MONTH = d;
+        ctx->driver.REC_MONTH = M.MONTH = 6;
+        M.DAY_OF_YEAR = 151 + d;
+        M.YEAR_INDEX = 1;
+        const int steps = d == 8 || d == 12 ? 4 : 1;
+        M.TIME_STEP = steps == 1 ? 1.0 : 0.25;
+        for (M.STEP_END_HOUR = 24 / steps; M.STEP_END_HOUR <= 24; M.STEP_END_HOUR += 24 / steps) {
+            ctx->MET.PRECIPITATION = d >= 6 && d <= 8 ? 1.0 : 0.0;
+            ctx->MET.THROUGHFALL = ctx->MET.PRECIPITATION / 2;
+            run_step_calls(*ctx);
+        }
+    }
+
+    EXPECT_EQ(P.NEXT_APPLICATION, 5);
+    EXPECT_EQ(tillages, 1);
+    EXPECT_NEAR(to_crop, 2.0e-5, 1e-20);
+    EXPECT_NEAR(to_soil, 2.0e-5 + 30 * 0.01 * static_cast<double>(1.0e-5f), 1e-20);
+    double in_soil = 0.0;
+    for (int K = 1; K <= 4; ++K) in_soil += test::amount(*ctx, 1, K);
+    EXPECT_NEAR(in_soil, to_soil, 1e-6 * to_soil);
+    EXPECT_NEAR(test::recorded_amount(*ctx, 1, 4), to_soil, 1e-6 * to_soil);
+    EXPECT_NEAR(P.FOLIAR_STORAGE(0) + crop_losses, to_crop, 1e-18);
+    EXPECT_GT(crop_losses, 0.0);
+    // Aged from the last reset on 12 June: its fourth step and 18 days.
+    EXPECT_NEAR(P.KD(1, 2), 2.0 + 18.25 * 3.0 * 2.0 / 36500.0, 1e-12);
+    EXPECT_EQ(P.KD(1, 1), 2.0);
 }
 
 }  // namespace
