@@ -120,19 +120,21 @@ void end_of_step_update(RunContext& ctx) {
             const double C = P.CONC_SOLUTION_NEW(ic, K);
             const double f = P.EQ_SITE_FRACTION(ic, K);
 
+            // The Henry coefficient of the step: HENRYK clears the soil-
+            // temperature flag before its query, so every call within the
+            // update gives the same value.
+            const double henry = HENRYK(ctx, IC, k);
             // Equilibrium-domain amount per water with the coefficient before
             // this step's ageing.
-            const double equilibrium =
-                (1.0 / theta) * ((HENRYK(ctx, IC, k) * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
             P.CONC_TOTAL_PER_WATER(ic, K) = equilibrium;
-            P.HENRY_OLD(ic, K) = HENRYK(ctx, IC, k);
+            P.HENRY_OLD(ic, K) = henry;
             if (K >= 2 && P.APPLIED_FLAG == 1)
                 P.KD(ic, K) = P.KD(ic, K) + P.SORPTION_INCREASE_PER_YEAR(ic) * P.KD_START(ic, K) *
                                                 kPercentPerYearToDay * step;
             if (P.APPLIED_THIS_STEP == 1) P.KD(ic, K) = P.KD_START(ic, K);
             P.CONC_TOTAL_PER_WATER_OLD(ic, K) = P.CONC_TOTAL_PER_WATER(ic, K);
-            P.CONC_AFTER_NEQ(ic, K) =
-                (1.0 / theta) * ((HENRYK(ctx, IC, k) * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            P.CONC_AFTER_NEQ(ic, K) = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
             P.CONC_SOLUTION(ic, K) = C;
             FRNNEU(ctx, k);
             // The total carried into the next step is the amount there is:
