@@ -1,5 +1,7 @@
 // Working values of the fate routines that persist from one call to the next.
 #pragma once
+#include <string>
+
 #include "io/arr.h"
 
 namespace tarno {
@@ -25,6 +27,10 @@ struct FateWork {
     Arr<double, 1, 402> TRDIAG_BETA{};
     Arr<double, 1, 402> TRDIAG_MULT{};
     Arr<double, 1, 402> TRDIAG_Y{};
+
+    // PLPEST: the record of the crop-surface file, built in one buffer that
+    // is reused from step to step.
+    std::string crop_surface_record;
 };
 
 }  // namespace tarno
