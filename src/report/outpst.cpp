@@ -60,19 +60,24 @@ const Layout HORIZON_SEPARATOR{"(1X)"};
 const Layout REPORT_SOIL_ROW{
     "(1X,I4,3X,I4,T21,G10.4,T35,G10.4,T49,G10.4,T62,G10.4,T74,G10.4,T86,G10.4,T98,G10.4,2X,G10.4,4X,G10.4,"
     "2X,G10.4)"};
-#define SUMMARY_HEAD                                                                                  \
-    "(/,/,T6,'* DECAY FOR ','COMPARTMENT 1 INCLUDES PHOTOLYSIS, EROSION AND WASHOFF LOSS.',/,"       \
-    "1X,T6,'** (-) INDICATES UPWARD DIFFUSION FLUX, (+) IS ','DOWNWARD.',/,"                         \
-    "1X,' *** (+) INDICATES GAIN , (-) IS ','LOSS',/,/,/,"                                          \
-    "T2,'SUMMARY FLUXES AND STORAGES FOR SOIL',/,T2,'------------------------------------',/,/,"     \
+const Layout SUMMARY_BLOCK_APPLIED{
+    "(/,/,T6,'* DECAY FOR ','COMPARTMENT 1 INCLUDES PHOTOLYSIS, EROSION AND WASHOFF LOSS.',/,"
+    "1X,T6,'** (-) INDICATES UPWARD DIFFUSION FLUX, (+) IS ','DOWNWARD.',/,"
+    "1X,' *** (+) INDICATES GAIN , (-) IS ','LOSS',/,/,/,"
+    "T2,'SUMMARY FLUXES AND STORAGES FOR SOIL',/,T2,'------------------------------------',/,/,"
     "T2,'TOTAL PLANT UPTAKE OF PESTICIDE',T40,G10.4,/,T2,'TOTAL DECAY OF PESTICIDE',T40,G10.4,/,"
-#define SUMMARY_TAIL                                                                                  \
-    "T40,G10.4,/,T2,'TOTAL EROSION OF PESTICIDE',T40,G10.4,/,T2,'TOTAL RUNOFF OF PESTICIDE',T40,G10.4,/," \
-    "T2,'PESTICIDE LEACHED BELOW ROOT ZONE',T40,G10.4,/,T2,'PESTICIDE LEACHED BELOW CORE     ',T40,G10.4,/)"
-const Layout SUMMARY_BLOCK_APPLIED{SUMMARY_HEAD "T2,'TOTAL VOLATILIZATION OF PESTICDE'," SUMMARY_TAIL};
-const Layout SUMMARY_BLOCK_PRODUCT{SUMMARY_HEAD "T2,'TOTAL SOURCE OF PESTICDE'," SUMMARY_TAIL};
-#undef SUMMARY_HEAD
-#undef SUMMARY_TAIL
+    "T2,'TOTAL VOLATILIZATION OF PESTICDE',"
+    "T40,G10.4,/,T2,'TOTAL EROSION OF PESTICIDE',T40,G10.4,/,T2,'TOTAL RUNOFF OF PESTICIDE',T40,G10.4,/,"
+    "T2,'PESTICIDE LEACHED BELOW ROOT ZONE',T40,G10.4,/,T2,'PESTICIDE LEACHED BELOW CORE     ',T40,G10.4,/)"};
+const Layout SUMMARY_BLOCK_PRODUCT{
+    "(/,/,T6,'* DECAY FOR ','COMPARTMENT 1 INCLUDES PHOTOLYSIS, EROSION AND WASHOFF LOSS.',/,"
+    "1X,T6,'** (-) INDICATES UPWARD DIFFUSION FLUX, (+) IS ','DOWNWARD.',/,"
+    "1X,' *** (+) INDICATES GAIN , (-) IS ','LOSS',/,/,/,"
+    "T2,'SUMMARY FLUXES AND STORAGES FOR SOIL',/,T2,'------------------------------------',/,/,"
+    "T2,'TOTAL PLANT UPTAKE OF PESTICIDE',T40,G10.4,/,T2,'TOTAL DECAY OF PESTICIDE',T40,G10.4,/,"
+    "T2,'TOTAL SOURCE OF PESTICDE',"
+    "T40,G10.4,/,T2,'TOTAL EROSION OF PESTICIDE',T40,G10.4,/,T2,'TOTAL RUNOFF OF PESTICIDE',T40,G10.4,/,"
+    "T2,'PESTICIDE LEACHED BELOW ROOT ZONE',T40,G10.4,/,T2,'PESTICIDE LEACHED BELOW CORE     ',T40,G10.4,/)"};
 const Layout REPORT_CORE_TOTAL_RECORD{"(T2,'TOTAL PESTICIDE IN CORE',T40,G10.4)"};
 const Layout REPORT_BALANCE_BLOCK{
     "(/,/,/,T2,'MATERIAL BALANCE',/,T2,'----------------',/,/,T2,'PESTICIDE BALANCE ERROR',T40,G10.4,/,"
@@ -146,7 +151,10 @@ void start_period(RunContext& ctx, const Period& p, int ic, int n) {
     }
     p.washoff(ic) = p.runoff1(ic) = p.runoff2(ic) = p.erosion(ic) = 0.0;
     p.uptake_tot(ic) = p.decay_tot(ic) = p.source_tot(ic) = 0.0;
-    for (int i = 1; i <= n; ++i) p.leach_out(ic, i) = p.uptake(ic, i) = p.decay(ic, i) = p.transf_in(ic, i) = p.gas_diff(ic, i) = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        p.leach_out(ic, i) = p.uptake(ic, i) = p.decay(ic, i) = 0.0;
+        p.transf_in(ic, i) = p.gas_diff(ic, i) = 0.0;
+    }
 }
 
 void add_step(RunContext& ctx, const Period& p, int ic, int n) {
