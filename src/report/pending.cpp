@@ -4,10 +4,6 @@
 
 namespace tarno {
 
-void OUTPST(RunContext&, Arr<double, 1, 9>&) {}
-
-void MASBAL(RunContext&) {}
-
 void OUTCNC(RunContext&) {}
 
 void OUTTSR(RunContext&) {}
