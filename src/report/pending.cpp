@@ -8,8 +8,4 @@ void OUTPST(RunContext&, Arr<double, 1, 9>&) {}
 
 void MASBAL(RunContext&) {}
 
-void OUTCNC(RunContext&) {}
-
-void OUTTSR(RunContext&) {}
-
 }  // namespace tarno
