@@ -4,6 +4,10 @@
 // soil-air concentrations in every OUTPUT_LAYER_FREQ_3-th compartment.
 // The driver decides which days are selected; this routine writes only on
 // the day's last step.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "fate/sorption.h"
 #include "io/format.h"
 #include "io/numeric.h"

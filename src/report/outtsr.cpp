@@ -9,6 +9,7 @@
 // per-mass and per-water values of a compartment without bulk density or
 // water.
 #include <string_view>
+#include <vector>
 
 #include "fate/sorption.h"
 #include "io/format.h"
@@ -89,6 +90,17 @@ double pick(const Terms& t, Pesticide what) {
     return 0.0;
 }
 
+// The codes of the storages in a compartment.
+struct Storage {
+    const char* code;
+    Pesticide what;
+};
+constexpr Storage STORAGES[] = {
+    {"TPST", Pesticide::T},  {"NPST", Pesticide::N}, {"QPST", Pesticide::Q},
+    {"TPSC", Pesticide::Tm}, {"NPSC", Pesticide::S}, {"QPSC", Pesticide::Qm},
+    {"SPST", Pesticide::Dissolved},
+};
+
 // A pesticide term at K; at compartment 2 the thickness-weighted mean of
 // compartments 1 and 2, whose storage terms are cut to single precision and
 // to 0 when negative.
@@ -158,16 +170,7 @@ double code_value(RunContext& ctx, std::string_view code, int K, int ic, double 
     if (code == "INFL") return (K >= 1 && K <= n + 1) ? H.WATER_INFLOW(K) : 0.0;
 
     // Storages in a compartment.
-    struct Storage {
-        const char* code;
-        Pesticide what;
-    };
-    static constexpr Storage storages[] = {
-        {"TPST", Pesticide::T},  {"NPST", Pesticide::N}, {"QPST", Pesticide::Q},
-        {"TPSC", Pesticide::Tm}, {"NPSC", Pesticide::S}, {"QPSC", Pesticide::Qm},
-        {"SPST", Pesticide::Dissolved},
-    };
-    for (const Storage& s : storages)
+    for (const Storage& s : STORAGES)
         if (code == s.code) return kc_in ? pesticide_term(ctx, ic, K, s.what) : 0.0;
     if (code == "SPSC") return kc_in ? solution_concentration(ctx, ic, K) : 0.0;
 
