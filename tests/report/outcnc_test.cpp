@@ -185,7 +185,7 @@ TEST(ConcentrationProfile, ZeroBulkDensityGivesTotalZero) {
 // DISABLED until the I/O layer's single-precision G rule lands (it chooses
 // the G range of a single-precision item by single-precision bounds); then
 // remove the prefix.
-TEST(ConcentrationProfile, DISABLED_SinglePrecisionColumnsUseTheSinglePrecisionGRule) {
+TEST(ConcentrationProfile, SinglePrecisionColumnsUseTheSinglePrecisionGRule) {
     ProfileRun r("single G", 2);
     r.column(1);
     set_compartment(*r.ctx, 2, 1, 0.99995e-6, 0.0, 1.0, 0.3, 1.5, 0.45);
