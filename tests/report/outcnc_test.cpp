@@ -182,9 +182,6 @@ TEST(ConcentrationProfile, ZeroBulkDensityGivesTotalZero) {
 // prints a REAL: 0.99995 rounded to single precision (0.99994999170...)
 // lies on the G10.4 bound of that kind and prints " 1.000", where the same
 // value in double precision prints "0.9999". Expected bytes from gfortran.
-// DISABLED until the I/O layer's single-precision G rule lands (it chooses
-// the G range of a single-precision item by single-precision bounds); then
-// remove the prefix.
 TEST(ConcentrationProfile, SinglePrecisionColumnsUseTheSinglePrecisionGRule) {
     ProfileRun r("single G", 2);
     r.column(1);
