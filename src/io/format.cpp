@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "io/fast_edit.h"
 #include "io/format.h"
 #include "io/layout_impl.h"
 
@@ -281,6 +282,10 @@ void put_I(char* buf, std::int64_t v, int w) {
 }
 
 void put_F(char* buf, double x, int w, int d) {
+    if (!fast_put_F(buf, x, w, d)) put_F_general(buf, x, w, d);
+}
+
+void put_F_general(char* buf, double x, int w, int d) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
@@ -334,6 +339,10 @@ void put_E(char* buf, double x, int w, int d) {
 }
 
 void put_G(char* buf, double x, int w, int d) {
+    if (!fast_put_G(buf, x, w, d)) put_G_general(buf, x, w, d);
+}
+
+void put_G_general(char* buf, double x, int w, int d) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
@@ -387,7 +396,10 @@ std::vector<const Layout*>& Layout::registry() {
 const std::vector<const Layout*>& Layout::all() { return registry(); }
 
 const ParsedLayout& Layout::parsed() const {
-    if (!parsed_) parsed_ = std::make_unique<ParsedLayout>(Parser(source_).run());
+    if (!parsed_) {
+        parsed_ = std::make_unique<ParsedLayout>(Parser(source_).run());
+        flatten_layout(*parsed_);
+    }
     return *parsed_;
 }
 
@@ -490,6 +502,10 @@ void put_item(Record& rec, const Layout& layout, const Node& n, const Item& it, 
 }  // namespace
 
 void format_to(std::string& out, const Layout& layout, std::span<const Item> items) {
+    if (!fast_format_to(out, layout.parsed(), items)) format_to_general(out, layout, items);
+}
+
+void format_to_general(std::string& out, const Layout& layout, std::span<const Item> items) {
     const ParsedLayout& p = layout.parsed();
     LayoutWalk walk(p, layout.source());
     Record rec{out, out.size()};

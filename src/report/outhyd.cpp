@@ -141,11 +141,22 @@ void add_step(RunContext& ctx, Period p) {
     p.snowmelt += HYDR.SNOW_MELT;
     p.et += HYDR.ET_SOIL_TOTAL;
     p.sediment += HYDR.SEDIMENT_YIELD;
+    // The per-compartment sums run over plain arrays (element i at i - 1):
+    // n < 402, so element i + 1 of the inflows exists.
     const int n = std::min(column_length(ctx), NCMPTS - 1);
-    for (int i = 1; i <= n; ++i) {
-        p.water_in(i) += inflow(ctx, i);
-        p.water_out(i) += HYDR.WATER_INFLOW(i + 1);
-        p.transpiration(i) += HYDR.ET_EXTRACTION(i);
+    if (n < 1) return;
+    double* in = p.water_in.data();
+    double* out = p.water_out.data();
+    double* tr = p.transpiration.data();
+    const double* flow = HYDR.WATER_INFLOW.data();
+    const double* et = HYDR.ET_EXTRACTION.data();
+    in[0] += inflow(ctx, 1);
+    out[0] += flow[1];
+    tr[0] += et[0];
+    for (int i = 1; i < n; ++i) {
+        in[i] += flow[i];
+        out[i] += flow[i + 1];
+        tr[i] += et[i];
     }
 }
 
