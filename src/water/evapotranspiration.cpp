@@ -147,7 +147,8 @@ void EVPOTR(RunContext& ctx) {
     }
     if (s > 0 && sum_wp < sum_water) {
         const double d = sum_water - sum_wp;
-        std::array<double, NCMPTS + 1> weight{};
+        // Elements 2 to nz are written before they are read.
+        std::array<double, NCMPTS + 1> weight;
         double total_weight = 0.0;
         for (int i = 2; i <= nz; ++i) {
             double above = H.SOIL_WATER_STORAGE(i) - H.WILTING_POINT_STORAGE(i);
