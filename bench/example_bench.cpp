@@ -55,7 +55,9 @@ void BM_ExampleRun(benchmark::State& state) {
             state.SkipWithError("the example run failed");
             break;
         }
-        compartments = ctx->HYDR.NCOM2;
+        // The core's compartments as the echo lists them: the grid adds the
+        // thin surface compartment to them.
+        compartments = ctx->HYDR.NCOM2 - 1;
         benchmark::ClobberMemory();
     }
     const double cd = static_cast<double>(compartments) * static_cast<double>(example_days(scratch));

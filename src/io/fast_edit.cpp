@@ -2,6 +2,7 @@
 // gives exactly what the general path gives or declines.
 #include "io/fast_edit.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -58,47 +59,66 @@ int g_range(double ax, int d) {
 
 }  // namespace
 
-int fast_fixed_body(double ax, int d, char* out) {
-    if (d < 0 || d > 15) return -1;
+namespace {
+
+// "00" to "99".
+constexpr char kPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+void put_pair(char* p, unsigned v) { std::memcpy(p, kPairs + 2 * v, 2); }
+
+// |x| rounded to d places after the point, as to_chars(fixed, d) writes it
+// ("12.340", "0.5", "7" for d = 0), written backwards so that it ends just
+// before `end`; the first character, or nullptr when the rounding is not
+// provably that of the exact binary value (a near tie) or the value is out of
+// the integer range.
+char* fixed_back(double ax, int d, char* end) {
+    if (d < 0 || d > 15) return nullptr;
     const double y = ax * kPow10[d];
-    if (!(y < 0x1p52) || !(ax >= 0.0)) return -1;  // also NaN
+    if (!(y < 0x1p52) || !(ax >= 0.0)) return nullptr;  // also NaN
     // y differs from the exact product ax x 10^d by at most half a unit in
     // its last place; unless it lies within two units of a tie, the exact
     // product rounds to the same integer as y.
-    const double whole = std::floor(y);
-    const double frac = y - whole;  // exact
-    if (std::fabs(frac - 0.5) <= y * 0x1p-50) return -1;
-    std::uint64_t r = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(y));  // floor: 0 <= y < 2^52
+    const double frac = y - whole;                                          // exact
+    if (std::fabs(frac - 0.5) <= y * 0x1p-50) return nullptr;
+    const std::uint64_t r = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
     std::uint64_t ip = r / kIntPow10[d];
-    std::uint64_t fp = r % kIntPow10[d];
-    char tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + ip % 10);
-        ip /= 10;
-    } while (ip != 0);
-    int len = 0;
-    while (n > 0) out[len++] = tmp[--n];
-    if (d > 0) {
-        out[len++] = '.';
-        for (int i = d - 1; i >= 0; --i) {
-            out[len + i] = static_cast<char>('0' + fp % 10);
-            fp /= 10;
-        }
-        len += d;
+    std::uint64_t fp = r - ip * kIntPow10[d];
+    char* p = end;
+    int i = d;
+    for (; i >= 2; i -= 2) {
+        p -= 2;
+        put_pair(p, static_cast<unsigned>(fp % 100));
+        fp /= 100;
     }
-    return len;
+    if (i == 1) *--p = static_cast<char>('0' + fp);
+    if (d > 0) *--p = '.';
+    while (ip >= 100) {
+        p -= 2;
+        put_pair(p, static_cast<unsigned>(ip % 100));
+        ip /= 100;
+    }
+    if (ip >= 10) {
+        p -= 2;
+        put_pair(p, static_cast<unsigned>(ip));
+    } else {
+        *--p = static_cast<char>('0' + ip);
+    }
+    return p;
 }
 
+}  // namespace
+
 bool fast_put_F(char* buf, double x, int w, int d) {
-    const double ax = std::fabs(x);
     char tmp[48];
-    char* t = tmp + 1;
-    int n = fast_fixed_body(ax, d, t);
-    if (n < 0) return false;
-    if (d == 0) t[n++] = '.';
+    char* end = tmp + 40;
+    char* t = fixed_back(std::fabs(x), d, end);
+    if (!t) return false;
+    if (d == 0) *end++ = '.';
     const bool neg = std::signbit(x);
-    if (neg) ++n;
+    int n = static_cast<int>(end - t) + (neg ? 1 : 0);
     // Drop the leading zero only when the field has no room for it.
     if (n > w && d > 0 && t[0] == '0') {
         ++t;
@@ -106,6 +126,76 @@ bool fast_put_F(char* buf, double x, int w, int d) {
     }
     if (neg) *--t = '-';
     right(buf, w, t, n);
+    return true;
+}
+
+namespace {
+
+// The d significant digits of ax > 0 rounded, and the exponent e with
+// ax = 0.DDD x 10^e, as the general path takes them from to_chars; false
+// when a tie or a power of ten is too near to prove them.
+bool significant_digits(double ax, int d, char* out, int& e) {
+    if (d < 1 || d > 15 || !(ax > 0.0) || !std::isfinite(ax)) return false;
+    int e2 = 0;
+    std::frexp(ax, &e2);  // 2^(e2-1) <= ax < 2^e2
+    // A first guess of the decimal exponent, corrected below.
+    e = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120)) + 1;
+    double y = 0.0;
+    for (int tries = 0;; ++tries) {
+        const int k = d - e;  // y = ax x 10^k lies in [10^(d-1), 10^d)
+        if (k > 22 || k < -22 || tries > 2) return false;
+        y = k >= 0 ? ax * kPow10[k] : ax / kPow10[-k];
+        if (y < kPow10[d - 1]) {
+            --e;
+        } else if (y >= kPow10[d]) {
+            ++e;
+        } else {
+            break;
+        }
+    }
+    // Too near a power of ten, the scaled value may sit on the wrong side.
+    const double margin = y * 0x1p-50;
+    if (y - kPow10[d - 1] <= margin || kPow10[d] - y <= margin) return false;
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(y));
+    const double frac = y - whole;
+    if (std::fabs(frac - 0.5) <= margin) return false;
+    std::uint64_t r = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (r == kIntPow10[d]) {  // rounded up to the next power of ten
+        r = kIntPow10[d - 1];
+        ++e;
+    }
+    for (int i = d - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool fast_put_E(char* buf, double x, int w, int d) {
+    char body[48];
+    char* t = body;
+    if (std::signbit(x)) *t++ = '-';
+    char* zero = t;
+    *t++ = '0';
+    *t++ = '.';
+    int e = 0;
+    if (!significant_digits(std::fabs(x), d, t, e)) return false;
+    t += d;
+    const int ae = e < 0 ? -e : e;
+    if (ae > 99) return false;  // three-digit exponents: the general path
+    *t++ = 'E';
+    *t++ = e < 0 ? '-' : '+';
+    *t++ = static_cast<char>('0' + ae / 10);
+    *t++ = static_cast<char>('0' + ae % 10);
+    int n = static_cast<int>(t - body);
+    if (n > w) {
+        // No room for the leading zero.
+        std::memmove(zero, zero + 1, static_cast<std::size_t>(t - zero - 1));
+        --n;
+    }
+    right(buf, w, body, n);
     return true;
 }
 
@@ -117,28 +207,28 @@ bool fast_put_G(char* buf, double x, int w, int d) {
     int decimals = d - 1;
     if (ax != 0.0) {
         const int s = g_range(ax, d);
-        if (s < 0) return false;  // the E form (or beyond the table)
+        if (s == -1) return fast_put_E(buf, x, w, d);  // the E form
+        if (s < 0) return false;                       // beyond the table
         decimals = d - s;
     }
-    char body[48];
-    char* t = body;
-    if (std::signbit(x)) *t++ = '-';
-    char* zero = t;
-    const int len = fast_fixed_body(ax, decimals, t);
-    if (len < 0) return false;
-    t += len;
-    if (decimals == 0) *t++ = '.';
-    int n = static_cast<int>(t - body);
+    char tmp[48];
+    char* end = tmp + 40;
+    char* t = fixed_back(ax, decimals, end);
+    if (!t) return false;
+    if (decimals == 0) *end++ = '.';
+    const bool neg = std::signbit(x);
+    int n = static_cast<int>(end - t) + (neg ? 1 : 0);
     const int fw = w - 4;
-    if (n > fw && decimals > 0 && zero[0] == '0') {
-        std::memmove(zero, zero + 1, static_cast<std::size_t>(t - zero - 1));
+    if (n > fw && decimals > 0 && t[0] == '0') {
+        ++t;
         --n;
     }
     if (fw < 1 || n > fw) {
         std::memset(buf, '*', static_cast<std::size_t>(w));
         return true;
     }
-    right(buf, fw, body, n);
+    if (neg) *--t = '-';
+    right(buf, fw, t, n);
     std::memset(buf + fw, ' ', 4);
     return true;
 }
@@ -341,8 +431,29 @@ bool fast_format_to(std::string& out, const ParsedLayout& p, std::span<const Ite
 
 // ---------------------------------------------------------------- reading
 
-bool fast_read_real(const char* b, const char* e, int scale, double& v) {
+namespace {
+
+// The first character of [b, e) that is not a blank (or e); eight at a time
+// where the bytes of a word are in memory order.
+const char* skip_blanks(const char* b, const char* e) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        while (e - b >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, sizeof w);
+            const std::uint64_t x = w ^ kBlanks;
+            if (x != 0) return b + (std::countr_zero(x) >> 3);
+            b += 8;
+        }
+    }
     while (b < e && *b == ' ') ++b;
+    return b;
+}
+
+}  // namespace
+
+bool fast_read_real(const char* b, const char* e, int scale, double& v) {
+    b = skip_blanks(b, e);
     bool neg = false;
     bool sign = false;
     if (b < e && (*b == '+' || *b == '-')) {
@@ -350,22 +461,23 @@ bool fast_read_real(const char* b, const char* e, int scale, double& v) {
         sign = true;
         ++b;
     }
-    std::uint64_t m = 0;
+    std::uint64_t m = 0;  // wraps beyond 19 digits, which are declined below
     int ndig = 0;
-    int after_point = 0;
-    bool point = false;
+    int before_point = -1;  // digits before the point; -1: no point
     for (; b < e; ++b) {
-        const char c = *b;
-        if (c >= '0' && c <= '9') {
-            if (++ndig > 15) return false;
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++after_point;
-        } else if (c == '.' && !point) {
-            point = true;
+        const unsigned c = static_cast<unsigned>(*b) - '0';
+        if (c <= 9) {
+            m = m * 10 + c;
+            ++ndig;
+        } else if (*b == '.' && before_point < 0) {
+            before_point = ndig;
         } else {
             break;
         }
     }
+    if (ndig > 15) return false;
+    const bool point = before_point >= 0;
+    const int after_point = point ? ndig - before_point : 0;
     while (b < e && *b == ' ') ++b;
     if (b != e) return false;
     if (ndig == 0) {
@@ -389,7 +501,7 @@ bool fast_read_real(const char* b, const char* e, int scale, double& v) {
 }
 
 bool fast_read_int(const char* b, const char* e, int& v) {
-    while (b < e && *b == ' ') ++b;
+    b = skip_blanks(b, e);
     bool neg = false;
     bool sign = false;
     if (b < e && (*b == '+' || *b == '-')) {

@@ -15,15 +15,11 @@ namespace tarno::io {
 
 struct ParsedLayout;
 
-// |x| rounded to d places after the point, as to_chars(fixed, d) writes it
-// ("12.340", "0.5", "7" for d = 0); the number of characters, or -1 when
-// the rounding is not provably that of the exact binary value (a near tie)
-// or the value is out of the integer range.
-int fast_fixed_body(double ax, int d, char* out);
-
 // Fw.d and Gw.d fields of exactly w characters; false: use the general path.
 bool fast_put_F(char* buf, double x, int w, int d);
 bool fast_put_G(char* buf, double x, int w, int d);
+// Ew.d fields with exponents of at most two digits.
+bool fast_put_E(char* buf, double x, int w, int d);
 
 // Fills the flattened form of a parsed layout (repeat groups unrolled).
 void flatten_layout(ParsedLayout& p);

@@ -309,6 +309,10 @@ void put_F_general(char* buf, double x, int w, int d) {
 }
 
 void put_E(char* buf, double x, int w, int d) {
+    if (!fast_put_E(buf, x, w, d)) put_E_general(buf, x, w, d);
+}
+
+void put_E_general(char* buf, double x, int w, int d) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     char body[kMaxWidth + 16];
@@ -352,7 +356,7 @@ void put_G_general(char* buf, double x, int w, int d) {
     if (ax != 0.0) {
         int s = g_range(ax, d);
         if (s < 0) {
-            put_E(buf, x, w, d);
+            put_E_general(buf, x, w, d);
             return;
         }
         decimals = d - s;

@@ -98,6 +98,7 @@ void put_F(char* buf, double x, int w, int d);
 void put_E(char* buf, double x, int w, int d);
 void put_G(char* buf, double x, int w, int d);
 void put_F_general(char* buf, double x, int w, int d);
+void put_E_general(char* buf, double x, int w, int d);
 void put_G_general(char* buf, double x, int w, int d);
 
 // format_to without the fast writer.

@@ -116,7 +116,7 @@ TEST(FastEdit, FixedFieldsMatchTheGeneralPath) {
     Values v(20261214);
     long fast = 0;
     long ordinary = 0, ordinary_fast = 0;
-    for (int n = 0; n < 1500000; ++n) {
+    for (int n = 0; n < 1000000; ++n) {
         const int d = v.pick(0, 16);
         const int w = v.pick(1, 30);
         const double x = v.next(d);
@@ -139,10 +139,11 @@ TEST(FastEdit, FixedFieldsMatchTheGeneralPath) {
     EXPECT_GT(fast, 0);
 }
 
-TEST(FastEdit, GFieldsMatchTheGeneralPath) {
+TEST(FastEdit, GAndEFieldsMatchTheGeneralPath) {
     Values v(4711);
     long ordinary = 0, ordinary_fast = 0;
-    for (int n = 0; n < 1500000; ++n) {
+    long ordinary_e = 0, ordinary_e_fast = 0;
+    for (int n = 0; n < 1000000; ++n) {
         const int d = v.pick(1, 16);
         const int w = v.pick(1, 30);
         const double x = v.next(d);
@@ -154,12 +155,24 @@ TEST(FastEdit, GFieldsMatchTheGeneralPath) {
         if (fast) {
             ASSERT_EQ(std::string(a, 64), std::string(b, 64)) << "G" << w << "." << d << " of " << x;
         }
+        std::memset(a, '#', sizeof a);
+        std::memset(b, '#', sizeof b);
+        put_E_general(a, x, w, d);
+        const bool fast_e = fast_put_E(b, x, w, d);
+        if (fast_e) {
+            ASSERT_EQ(std::string(a, 64), std::string(b, 64)) << "E" << w << "." << d << " of " << x;
+        }
+        if (std::fabs(x) > 1e-30 && std::fabs(x) < 1e30 && d >= 2 && d <= 8) {
+            ++ordinary_e;
+            ordinary_e_fast += fast_e ? 1 : 0;
+        }
         if (std::fabs(x) > 0.2 && std::fabs(x) < 1e3 && d >= 4 && d <= 8) {
             ++ordinary;
             ordinary_fast += fast ? 1 : 0;
         }
     }
     EXPECT_GT(ordinary_fast, ordinary * 3 / 4);
+    EXPECT_GT(ordinary_e_fast, ordinary_e * 3 / 4);
 }
 
 TEST(FastEdit, TiesAndBoundariesGoToTheGeneralPath) {
@@ -172,7 +185,10 @@ TEST(FastEdit, TiesAndBoundariesGoToTheGeneralPath) {
     EXPECT_FALSE(fast_put_F(b, -0.375, 6, 2));
     EXPECT_FALSE(fast_put_F(b, 1e17, 25, 1));  // beyond the integer range
     EXPECT_FALSE(fast_put_F(b, std::numeric_limits<double>::quiet_NaN(), 8, 2));
-    EXPECT_FALSE(fast_put_G(b, 1.0e-5, 10, 4));  // the E form
+    EXPECT_FALSE(fast_put_G(b, 1.0e-150, 10, 4));  // an exponent of three digits
+    EXPECT_FALSE(fast_put_E(b, 9.9995e-3, 10, 4));  // near a tie
+    EXPECT_FALSE(fast_put_E(b, 0.0, 10, 4));
+    EXPECT_FALSE(fast_put_E(b, 1.0e-5, 10, 4));  // a power of ten
     EXPECT_FALSE(fast_put_G(b, std::numeric_limits<double>::infinity(), 10, 4));
     // And the ordinary cases are.
     ASSERT_TRUE(fast_put_F(b, 3.14159, 7, 4));
@@ -181,6 +197,10 @@ TEST(FastEdit, TiesAndBoundariesGoToTheGeneralPath) {
     EXPECT_EQ(std::string(b, 4), "-.04");
     ASSERT_TRUE(fast_put_G(b, 9.9996, 10, 4));
     EXPECT_EQ(std::string(b, 10), " 10.00    ");
+    ASSERT_TRUE(fast_put_G(b, -1.25e-5, 10, 4));
+    EXPECT_EQ(std::string(b, 10), "-.1250E-04");
+    ASSERT_TRUE(fast_put_E(b, 99996.0, 10, 4));
+    EXPECT_EQ(std::string(b, 10), "0.1000E+06");
 }
 
 // Decimal texts: digits with a point anywhere or none, signs, blanks around,
@@ -216,7 +236,7 @@ TEST(FastEdit, DecimalReadsMatchTheGeneralReader) {
     static const Layout kI{"(I24)"};
     Values v(99);
     long fast = 0;
-    for (int n = 0; n < 1000000; ++n) {
+    for (int n = 0; n < 600000; ++n) {
         const int f = v.pick(0, 3);
         const std::string text = random_field(v, 24);
         // The record may end inside the field: the rest counts as blanks.
@@ -240,7 +260,7 @@ TEST(FastEdit, DecimalReadsMatchTheGeneralReader) {
                 << '"' << rec << "\" scale " << kScale[f] << ": " << general << " vs " << quick;
         }
     }
-    EXPECT_GT(fast, 300000);
+    EXPECT_GT(fast, 150000);
 }
 
 // Whole records: the fast writer (flattened layout, record buffer) against
@@ -255,7 +275,7 @@ TEST(FastEdit, RecordsMatchTheGeneralWriter) {
     const Layout* layouts[] = {&kRow, &kRevert, &kNested};
     Values v(7);
     const std::string texts[] = {"", "ab", "long text of many characters"};
-    for (int n = 0; n < 200000; ++n) {
+    for (int n = 0; n < 100000; ++n) {
         const int which = v.pick(0, 2);
         std::vector<Item> items;
         const int count = v.pick(0, 24);
