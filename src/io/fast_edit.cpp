@@ -345,6 +345,9 @@ bool put_text(FastRecord& rec, const Node& n, const Item& it) {
 }
 
 bool put_item(FastRecord& rec, const Node& n, const Item& it) {
+    // Single-precision reals are edited by the general writer alone, so that
+    // how they are edited is decided in one place.
+    if (it.kind == Item::Kind::Real && it.single) return false;
     if (n.op == Node::Op::A || (n.op == Node::Op::G && it.kind == Item::Kind::Str)) return put_text(rec, n, it);
     char* buf = rec.field(static_cast<std::size_t>(n.w));
     if (!buf) return false;

@@ -195,7 +195,8 @@ void write_block(RunContext& ctx, const Period& p) {
     const auto& HYDR = ctx.HYDR;
     const auto& MISC = ctx.MISC;
     const auto& CROP = ctx.CROP;
-    std::string out;
+    std::string& out = ctx.report.water_block;
+    out.clear();
     auto put = [&out](const Layout& l, std::initializer_list<Item> items) {
         io::format_to(out, l, std::span<const Item>(items.begin(), items.size()));
     };
