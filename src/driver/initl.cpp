@@ -13,6 +13,7 @@
 #include "io/numeric.h"
 #include "io/read.h"
 #include "state/context.h"
+#include "water/water.h"
 
 namespace tarno {
 
@@ -158,6 +159,7 @@ void INITL(RunContext& ctx) {
     init_report_storages(ctx);
     first_application(ctx);
     INITDAYV(ctx);
+    SOILTP_DEPTHS(ctx);
     start_soil_temperature(ctx);
     start_henry(ctx);
     start_solution(ctx);

@@ -20,10 +20,12 @@ int run_program(RunContext& ctx) {
         end_of_run(ctx);
     } catch (const Stop& s) {
         status = s.status();
+        ctx.console.flush();
         if (!s.message().empty()) std::fprintf(stderr, "tarno: %s\n", s.message().c_str());
     } catch (const std::exception& e) {
         // A fault of the program itself: the run still ends in order.
         status = kExitInternal;
+        ctx.console.flush();
         std::fprintf(stderr, "tarno: internal error: %s\n", e.what());
     }
     ctx.console.finish();

@@ -32,22 +32,51 @@ double Q10WRT(double Q10, float T) {
 
 void INITDAYV(RunContext& ctx) {
     auto& F = ctx.VAR.DIURNAL_FACTOR;
+    // The sines of the points of the day, the same for every entry.
+    double sines[kCyclePoints + 1];
+    for (int i = 1; i <= kCyclePoints; ++i)
+        sines[i] = std::sin(static_cast<double>(i * 2) * static_cast<double>(kPi) / kCyclePoints);
+
+    // The entries depend only on the Q10 value: each distinct value (bit for
+    // bit) is built once and copied to the other pathways that have it.
+    struct Built {
+        double q10;
+        int c, j;
+    };
+    Built built[NCOMPOUNDS * 5];
+    int nbuilt = 0;
+
     for (int c = 1; c <= NCOMPOUNDS; ++c) {
         if (ctx.MISC.KD_FLAG(c) < 0) continue;
         for (int j = 1; j <= PATHWAY_COUNT[c]; ++j) {
             const double q10 = ctx.PEST.TRANSF_Q10(c, j);
             F(0, c, j) = 1.0f;
-            for (int k = 1; k <= kLastAmplitudeStep; ++k) {
-                const float a = static_cast<float>(k) * 0.1f;
-                float s = 0.0f;
-                for (int i = 1; i <= kCyclePoints; ++i) {
-                    const double arg = static_cast<double>(i * 2) * static_cast<double>(kPi) / kCyclePoints;
-                    const float t = static_cast<float>(static_cast<double>(a) * std::sin(arg));
-                    s = static_cast<float>(static_cast<double>(s) + Q10WRT(q10, t));
-                }
-                const float m = s / static_cast<float>(kCyclePoints);
-                F(k, c, j) = static_cast<float>(static_cast<double>(m) / Q10WRT(q10, 0.0f));
+            const Built* same = nullptr;
+            for (int b = 0; b < nbuilt; ++b)
+                if (std::memcmp(&built[b].q10, &q10, sizeof q10) == 0) same = &built[b];
+            if (same) {
+                for (int k = 1; k <= kLastAmplitudeStep; ++k) F(k, c, j) = F(k, same->c, same->j);
+                continue;
             }
+            if (counts_as_zero(q10)) {
+                // Every power is 1: the sum is 240 exactly and the mean 1.
+                for (int k = 1; k <= kLastAmplitudeStep; ++k) F(k, c, j) = 1.0f;
+            } else {
+                const double divisor = Q10WRT(q10, 0.0f);
+                for (int k = 1; k <= kLastAmplitudeStep; ++k) {
+                    const float a = static_cast<float>(k) * 0.1f;
+                    float s = 0.0f;
+                    for (int i = 1; i <= kCyclePoints; ++i) {
+                        const float t = static_cast<float>(static_cast<double>(a) * sines[i]);
+                        // Q10WRT(q10, t) for a Q10 that is not 0.
+                        const float e = 0.1f * t;
+                        s = static_cast<float>(static_cast<double>(s) + std::pow(q10, static_cast<double>(e)));
+                    }
+                    const float m = s / static_cast<float>(kCyclePoints);
+                    F(k, c, j) = static_cast<float>(static_cast<double>(m) / divisor);
+                }
+            }
+            built[nbuilt++] = {q10, c, j};
         }
     }
     ctx.PEST.CUR_COMPOUND = 1;

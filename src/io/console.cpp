@@ -10,12 +10,14 @@ Console::Console(std::ostream& out) : out_(&out) {}
 
 void Console::write(std::string_view records) {
     std::size_t i = 0;
+    bool progress = false;
     while (i < records.size()) {
         std::size_t e = records.find('\n', i);
         if (e == std::string_view::npos) e = records.size();
         std::string_view rec = records.substr(i, e - i);
         char control = rec.empty() ? ' ' : rec[0];
         std::string_view text = rec.empty() ? rec : rec.substr(1);
+        progress = control == '+';
         if (control == '+') {
             // Back to the start of the current line, which is written over.
             out_->put('\r');
@@ -26,8 +28,12 @@ void Console::write(std::string_view records) {
         line_open_ = true;
         i = e + 1;
     }
-    out_->flush();
+    // A line that is written over (the progress of the run) is shown at
+    // once; other lines go out with it or at the end.
+    if (progress) out_->flush();
 }
+
+void Console::flush() { out_->flush(); }
 
 void Console::finish() {
     if (line_open_) out_->put('\n');

@@ -15,6 +15,8 @@ public:
     void write(std::string_view records);
     // Ends the current line, if any; called when the run ends.
     void finish();
+    // Shows what was written so far (before a message on standard error).
+    void flush();
 
 private:
     std::ostream* out_;

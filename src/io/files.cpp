@@ -81,6 +81,8 @@ bool Files::is_open(int unit) const { return channels_.count(unit) != 0; }
 
 namespace {
 
+constexpr std::size_t kBufferSize = 64 * 1024;
+
 std::FILE* open_fd(const std::string& path, int flags, Share share, const char* mode, bool truncate) {
     int fd;
     do {
@@ -107,6 +109,8 @@ std::FILE* open_fd(const std::string& path, int flags, Share share, const char* 
         ::close(fd);
         fail("cannot open file", path, err);
     }
+    // Reports go out (and inputs come in) in 64 KiB transfers.
+    std::setvbuf(f, nullptr, _IOFBF, kBufferSize);
     return f;
 }
 
@@ -179,6 +183,13 @@ void Files::write(int unit, std::string_view records) {
 }
 
 bool Files::read_record(int unit, std::string& record) {
+    std::string_view view;
+    if (!next_record(unit, view)) return false;
+    record.assign(view);
+    return true;
+}
+
+bool Files::next_record(int unit, std::string_view& record) {
     Channel& ch = get(unit);
     if (ch.last == Channel::Last::Write && std::fflush(ch.f) != 0)
         fail("cannot write file", ch.name, errno);
@@ -192,7 +203,7 @@ bool Files::read_record(int unit, std::string& record) {
     std::size_t len = static_cast<std::size_t>(n);
     if (len > 0 && ch.line[len - 1] == '\n') --len;
     if (len > 0 && ch.line[len - 1] == '\r') --len;
-    record.assign(ch.line, len);
+    record = std::string_view(ch.line, len);
     ++ch.record;
     return true;
 }

@@ -50,6 +50,9 @@ public:
     // Reads the next record without its line end (a trailing '\r' is
     // removed). Returns false at the end of the file.
     bool read_record(int unit, std::string& record);
+    // The same without a copy: `record` views the channel's buffer and stays
+    // valid until the next transfer on the channel.
+    bool next_record(int unit, std::string_view& record);
     // Number of the record last read (1 = first record of the file).
     long record_number(int unit) const;
     // The name under which the channel was opened (as host_path gave it).

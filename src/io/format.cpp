@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "io/fast_edit.h"
 #include "io/format.h"
 #include "io/layout_impl.h"
 
@@ -288,6 +289,10 @@ void put_I(char* buf, std::int64_t v, int w) {
 }
 
 void put_F(char* buf, double x, int w, int d) {
+    if (!fast_put_F(buf, x, w, d)) put_F_general(buf, x, w, d);
+}
+
+void put_F_general(char* buf, double x, int w, int d) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
@@ -311,6 +316,10 @@ void put_F(char* buf, double x, int w, int d) {
 }
 
 void put_E(char* buf, double x, int w, int d, char exponent_letter) {
+    if (exponent_letter != 'E' || !fast_put_E(buf, x, w, d)) put_E_general(buf, x, w, d, exponent_letter);
+}
+
+void put_E_general(char* buf, double x, int w, int d, char exponent_letter) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     char body[kMaxWidth + 16];
@@ -341,6 +350,11 @@ void put_E(char* buf, double x, int w, int d, char exponent_letter) {
 }
 
 void put_G(char* buf, double x, int w, int d, bool single) {
+    // The fast path knows the double-precision bounds of G only.
+    if (single || !fast_put_G(buf, x, w, d)) put_G_general(buf, x, w, d, single);
+}
+
+void put_G_general(char* buf, double x, int w, int d, bool single) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
@@ -350,7 +364,7 @@ void put_G(char* buf, double x, int w, int d, bool single) {
     if (ax != 0.0) {
         int s = single ? g_range(static_cast<float>(ax), d) : g_range(ax, d);
         if (s < 0) {
-            put_E(buf, x, w, d);
+            put_E_general(buf, x, w, d);
             return;
         }
         decimals = d - s;
@@ -394,7 +408,10 @@ std::vector<const Layout*>& Layout::registry() {
 const std::vector<const Layout*>& Layout::all() { return registry(); }
 
 const ParsedLayout& Layout::parsed() const {
-    if (!parsed_) parsed_ = std::make_unique<ParsedLayout>(Parser(source_).run());
+    if (!parsed_) {
+        parsed_ = std::make_unique<ParsedLayout>(Parser(source_).run());
+        flatten_layout(*parsed_);
+    }
     return *parsed_;
 }
 
@@ -497,6 +514,10 @@ void put_item(Record& rec, const Layout& layout, const Node& n, const Item& it, 
 }  // namespace
 
 void format_to(std::string& out, const Layout& layout, std::span<const Item> items) {
+    if (!fast_format_to(out, layout.parsed(), items)) format_to_general(out, layout, items);
+}
+
+void format_to_general(std::string& out, const Layout& layout, std::span<const Item> items) {
     const ParsedLayout& p = layout.parsed();
     LayoutWalk walk(p, layout.source());
     Record rec{out, out.size()};

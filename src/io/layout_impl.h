@@ -30,6 +30,16 @@ struct ParsedLayout {
     std::vector<Node> nodes;
     int revert = 0;         // where processing resumes when items outrun the layout
     bool has_data = false;  // holds at least one data descriptor
+
+    // The flattened form (flatten_layout, built with the parse): indices of
+    // the nodes in the order they are processed, repeat groups unrolled, and
+    // the flat position of the reversion point. Not built (flat_ok false)
+    // for a layout that unrolls to more than a few thousand nodes.
+    std::vector<int> flat;
+    int flat_revert = 0;
+    bool flat_ok = false;
+    int flat_data = 0;        // data descriptors in the flat form
+    bool flat_one_record = false;  // no '/' and no A: one record of numeric fields
 };
 
 // Steps through a layout in the order its nodes are processed: repeat groups
@@ -82,7 +92,8 @@ private:
 };
 
 // Formats one numeric field of exactly w characters into buf (which holds at
-// least w + 1 characters).
+// least w + 1 characters). put_F and put_G try the fast path of fast_edit.h
+// first; the _general forms never do (the tests compare the two).
 void put_I(char* buf, std::int64_t v, int w);
 void put_F(char* buf, double x, int w, int d);
 // put_E writes `exponent_letter` before a two-digit exponent; put_G with
@@ -90,5 +101,11 @@ void put_F(char* buf, double x, int w, int d);
 // single-precision value (x then holds that value exactly).
 void put_E(char* buf, double x, int w, int d, char exponent_letter = 'E');
 void put_G(char* buf, double x, int w, int d, bool single = false);
+void put_F_general(char* buf, double x, int w, int d);
+void put_E_general(char* buf, double x, int w, int d, char exponent_letter = 'E');
+void put_G_general(char* buf, double x, int w, int d, bool single = false);
+
+// format_to without the fast writer.
+void format_to_general(std::string& out, const Layout& layout, std::span<const Item> items);
 
 }  // namespace tarno::io

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "io/fast_edit.h"
 #include "io/layout_impl.h"
 #include "io/stop.h"
 
@@ -139,8 +140,17 @@ struct Source {
     std::span<const std::string> list;
     std::size_t next = 0;
     long number = 0;
+    // A record already taken from the channel (by the fast path) that the
+    // first read hands out.
+    const std::string_view* taken = nullptr;
 
     bool read(std::string& rec) {
+        if (taken) {
+            rec.assign(*taken);
+            taken = nullptr;
+            number = files->record_number(unit);
+            return true;
+        }
         if (files) {
             if (!files->read_record(unit, rec)) return false;
             number = files->record_number(unit);
@@ -218,7 +228,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 pos = 0;
                 break;
             default: {
-                if (k >= targets.size()) return {ReadStatus::Ok, src.file(), src.number, 0, {}};
+                if (k >= targets.size()) return {ReadStatus::Ok, {}, src.number, 0, {}};
                 const Target& t = targets[k];
                 std::size_t w = static_cast<std::size_t>(n.w);
                 if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
@@ -266,7 +276,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             }
         }
     }
-    return {ReadStatus::Ok, src.file(), src.number, 0, {}};
+    return {ReadStatus::Ok, {}, src.number, 0, {}};
 }
 
 // ---------------------------------------------------------------- free format
@@ -362,7 +372,7 @@ private:
     std::string rec_;
     std::size_t pos_ = 0;
 
-    ReadResult ok() const { return {ReadStatus::Ok, src_.file(), src_.number, 0, {}}; }
+    ReadResult ok() const { return {ReadStatus::Ok, {}, src_.number, 0, {}}; }
     ReadResult bad_value(std::size_t k, std::string_view v) const { return bad(src_, k + 1, v); }
 
     static bool parse_long(std::string_view s, long& v) {
@@ -396,7 +406,69 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A read of one record of numeric fields through a flattened layout, without
+// copying the record or its fields. Declines (false, nothing consumed) for a
+// layout that may need more than one record or holds A fields, and at the end
+// of the file; a record whose fields it cannot read goes to the general
+// reader as it is.
+bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Target> targets,
+                ReadResult& result) {
+    const ParsedLayout& p = layout.parsed();
+    if (!p.flat_ok || !p.flat_one_record || p.flat_data < static_cast<int>(targets.size())) return false;
+    std::string_view rec;
+    if (!files.next_record(unit, rec)) return false;
+    const char* const data = rec.data();
+    const std::size_t size = rec.size();
+    std::size_t pos = 0;
+    std::size_t k = 0;
+    bool fast = true;
+    for (int i : p.flat) {
+        const Node& n = p.nodes[static_cast<std::size_t>(i)];
+        if (n.op == Node::Op::Lit) {
+            pos += n.lit.size();
+        } else if (n.op == Node::Op::X) {
+            pos += static_cast<std::size_t>(n.w);
+        } else if (n.op == Node::Op::T) {
+            pos = static_cast<std::size_t>(n.w - 1);
+        } else {
+            if (k >= targets.size()) break;
+            const Target& t = targets[k];
+            const std::size_t w = static_cast<std::size_t>(n.w);
+            const char* b = data + std::min(pos, size);
+            const char* e = data + std::min(pos + w, size);
+            pos += w;
+            if (t.kind == Target::Kind::Int && n.op == Node::Op::I) {
+                fast = fast_read_int(b, e, *t.i);
+            } else if (t.kind == Target::Kind::Real && n.op != Node::Op::I) {
+                fast = fast_read_real(b, e, n.d, *t.d);
+            } else {
+                fast = false;
+            }
+            if (!fast) break;
+            ++k;
+        }
+    }
+    if (fast) {
+        result = ReadResult{};
+        result.record = files.record_number(unit);
+        return true;
+    }
+    Source src;
+    src.files = &files;
+    src.unit = unit;
+    src.number = files.record_number(unit) - 1;
+    src.taken = &rec;
+    result = fixed(src, layout, targets);
+    return true;
+}
+
+}  // namespace
+
 ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::span<const Target> targets) {
+    ReadResult fast;
+    if (fixed_fast(files, unit, layout, targets, fast)) return fast;
     Source src;
     src.files = &files;
     src.unit = unit;

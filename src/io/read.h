@@ -59,7 +59,7 @@ enum class ReadStatus { Ok, End, Bad };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    std::string file;     // file name of the channel
+    std::string file;     // file name of the channel (left empty on success)
     long record = 0;      // record number where the read ended or failed
     int item = 0;         // 1-based number of the target that failed (0: none)
     std::string field;    // the text that could not be read

@@ -141,11 +141,38 @@ void add_step(RunContext& ctx, Period p) {
     p.snowmelt += HYDR.SNOW_MELT;
     p.et += HYDR.ET_SOIL_TOTAL;
     p.sediment += HYDR.SEDIMENT_YIELD;
+}
+
+// The per-compartment sums of the day, the month and the year, in one pass
+// over plain arrays (element i at i - 1): n < 402, so element i + 1 of the
+// inflows exists.
+void add_step_columns(RunContext& ctx, const Period& day, const Period& month, const Period& year) {
     const int n = std::min(column_length(ctx), NCMPTS - 1);
-    for (int i = 1; i <= n; ++i) {
-        p.water_in(i) += inflow(ctx, i);
-        p.water_out(i) += HYDR.WATER_INFLOW(i + 1);
-        p.transpiration(i) += HYDR.ET_EXTRACTION(i);
+    if (n < 1) return;
+    const double* flow = ctx.HYDR.WATER_INFLOW.data();
+    const double* et = ctx.HYDR.ET_EXTRACTION.data();
+    double* in_d = day.water_in.data();
+    double* in_m = month.water_in.data();
+    double* in_y = year.water_in.data();
+    double* out_d = day.water_out.data();
+    double* out_m = month.water_out.data();
+    double* out_y = year.water_out.data();
+    double* tr_d = day.transpiration.data();
+    double* tr_m = month.transpiration.data();
+    double* tr_y = year.transpiration.data();
+    for (int i = 0; i < n; ++i) {
+        const double in = i == 0 ? inflow(ctx, 1) : flow[i];
+        const double out = flow[i + 1];
+        const double tr = et[i];
+        in_d[i] += in;
+        in_m[i] += in;
+        in_y[i] += in;
+        out_d[i] += out;
+        out_m[i] += out;
+        out_y[i] += out;
+        tr_d[i] += tr;
+        tr_m[i] += tr;
+        tr_y[i] += tr;
     }
 }
 
@@ -168,7 +195,8 @@ void write_block(RunContext& ctx, const Period& p) {
     const auto& HYDR = ctx.HYDR;
     const auto& MISC = ctx.MISC;
     const auto& CROP = ctx.CROP;
-    std::string out;
+    std::string& out = ctx.report.water_block;
+    out.clear();
     auto put = [&out](const Layout& l, std::initializer_list<Item> items) {
         io::format_to(out, l, std::span<const Item>(items.begin(), items.size()));
     };
@@ -241,6 +269,7 @@ void OUTHYD(RunContext& ctx, double& annual_percolation) {
     add_step(ctx, daily(A));
     add_step(ctx, monthly(A));
     add_step(ctx, annual(A));
+    add_step_columns(ctx, daily(A), monthly(A), annual(A));
 
     if (MISC.STEP_END_HOUR != 24) return;
 

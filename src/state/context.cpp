@@ -2,12 +2,14 @@
 
 namespace tarno {
 
+// The records are freshly value-initialised here: only the stored initial
+// values that are not 0 remain to be set.
 RunContext::RunContext() {
-    init_state(PEST, HYDR, CROP, MET, MISC, CHAR, ACCUM, VAR, UNITS);
+    init_stored_values(PEST, HYDR, CROP, MET, MISC, CHAR);
 }
 
 RunContext::RunContext(std::ostream& console_out) : console(console_out) {
-    init_state(PEST, HYDR, CROP, MET, MISC, CHAR, ACCUM, VAR, UNITS);
+    init_stored_values(PEST, HYDR, CROP, MET, MISC, CHAR);
 }
 
 std::unique_ptr<RunContext> make_context() { return std::make_unique<RunContext>(); }

@@ -28,6 +28,10 @@ struct ReportWork {
     bool PLOT_STARTED = false;
     std::vector<io::Item> PLOT_ITEMS;
     std::string PLOT_RECORD;
+
+    // OUTHYD: the records of one block of the water report, the buffer kept
+    // from block to block.
+    std::string water_block;
 };
 
 }  // namespace tarno

@@ -119,6 +119,11 @@ void init_state(PestRecord& pest, HydrRecord& hydr, CropRecord& crop, MetRecord&
     std::construct_at(&accum);
     std::construct_at(&var);
     std::construct_at(&units);
+    init_stored_values(pest, hydr, crop, met, misc, chr);
+}
+
+void init_stored_values(PestRecord& pest, HydrRecord& hydr, CropRecord& crop, MetRecord& met, MiscRecord& misc,
+                        CharRecord& chr) {
     init_pest(pest);
     init_hydr(hydr);
     init_crop(crop);

@@ -461,5 +461,8 @@ extern const int PATHWAY_COUNT[10];           // [1..9]: 5, 4, 4, 4, 4, 2, 2, 2,
 // Sets the stored initial values of every record (the calendar tables included).
 void init_state(PestRecord&, HydrRecord&, CropRecord&, MetRecord&, MiscRecord&, CharRecord&,
                 AccumRecord&, VarRecord&, UnitsRecord&);
+// The same for records just value-initialised: sets only the values that are
+// not 0.
+void init_stored_values(PestRecord&, HydrRecord&, CropRecord&, MetRecord&, MiscRecord&, CharRecord&);
 
 }  // namespace tarno

@@ -117,15 +117,22 @@ void EVPOTR(RunContext& ctx) {
     // A zone deeper than the column extracts from the column only.
     if (nz > ncom) nz = ncom;
 
+    // The compartment loops run over plain arrays (compartment i at i - 1):
+    // check_column_size keeps ncom, and with it nz, within them.
+    const double* water = H.SOIL_WATER_STORAGE.data();
+    const double* wilting = H.WILTING_POINT_STORAGE.data();
+    const double* field = H.FIELD_CAPACITY_STORAGE.data();
+    double* extraction = H.ET_EXTRACTION.data();
+
     H.ET_SOIL_TOTAL = 0.0;
-    for (int i = 1; i <= ncom; ++i) H.ET_EXTRACTION(i) = 0.0;
+    for (int i = 0; i < ncom; ++i) extraction[i] = 0.0;
 
     // Reduction below 60 % of the available water capacity of the zone.
     double available = 0.0;
     double capacity = 0.0;
-    for (int i = 1; i <= nz; ++i) {
-        const double aw = H.SOIL_WATER_STORAGE(i) - H.WILTING_POINT_STORAGE(i);
-        const double fw = H.FIELD_CAPACITY_STORAGE(i) - H.WILTING_POINT_STORAGE(i);
+    for (int i = 0; i < nz; ++i) {
+        const double aw = water[i] - wilting[i];
+        const double fw = field[i] - wilting[i];
         if (aw > 0.0) available = available + aw;
         if (fw > 0.0) capacity = capacity + fw;
     }
@@ -142,15 +149,16 @@ void EVPOTR(RunContext& ctx) {
     double sum_water = 0.0;
     for (int i = 1; i <= nz; ++i) {
         s = s + i;
-        sum_wp = sum_wp + H.WILTING_POINT_STORAGE(i);
-        sum_water = sum_water + H.SOIL_WATER_STORAGE(i);
+        sum_wp = sum_wp + wilting[i - 1];
+        sum_water = sum_water + water[i - 1];
     }
     if (s > 0 && sum_wp < sum_water) {
         const double d = sum_water - sum_wp;
-        std::array<double, NCMPTS + 1> weight{};
+        // Elements 2 to nz are written before they are read.
+        std::array<double, NCMPTS + 1> weight;
         double total_weight = 0.0;
         for (int i = 2; i <= nz; ++i) {
-            double above = H.SOIL_WATER_STORAGE(i) - H.WILTING_POINT_STORAGE(i);
+            double above = water[i - 1] - wilting[i - 1];
             if (above < 0.0) above = 0.0;
             weight[i] = above * static_cast<double>(nz - i + 1) / (d * static_cast<double>(s));
             total_weight = total_weight + weight[i];
@@ -158,13 +166,15 @@ void EVPOTR(RunContext& ctx) {
         if (total_weight > 0.0) {
             for (int i = 2; i <= nz; ++i) {
                 double e = weight[i] / total_weight * demand;
-                const double most = H.SOIL_WATER_STORAGE(i) - H.WILTING_POINT_STORAGE(i);
+                const double most = water[i - 1] - wilting[i - 1];
                 if (e > most) e = most;
                 if (e <= 0.0) e = 0.0;
-                H.ET_EXTRACTION(i) = e;
+                extraction[i - 1] = e;
             }
         }
-        for (int i = 2; i <= nz; ++i) H.ET_SOIL_TOTAL = H.ET_SOIL_TOTAL + H.ET_EXTRACTION(i);
+        double total = H.ET_SOIL_TOTAL;
+        for (int i = 2; i <= nz; ++i) total = total + extraction[i - 1];
+        H.ET_SOIL_TOTAL = total;
     }
 }
 

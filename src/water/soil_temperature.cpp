@@ -2,6 +2,7 @@
 // the stored temperature toward the air temperature with a damping that
 // grows with depth, and the daily temperature amplitude at that depth.
 #include <cmath>
+#include <cstring>
 
 #include "io/numeric.h"
 #include "state/context.h"
@@ -15,13 +16,39 @@ const double kRelaxationDamping = static_cast<double>(0.027028f);
 const double kAmplitudeFactor = static_cast<double>(1.173767f);
 const double kAmplitudeDamping = static_cast<double>(0.099f);
 const double kAmplitudeOffset = static_cast<double>(0.149558f);
+
+// Depth of the top of compartment K; the surface compartment and the one
+// below it both lie at the surface.
+double top_depth(int K, double thickness_1_2) { return K == 1 ? 0.0 : sp((K - 2) * thickness_1_2); }
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
+
+void SOILTP_DEPTHS(RunContext& ctx) {
+    WaterWork& w = ctx.water;
+    const double key = ctx.HYDR.COMP_THICKNESS(1) + ctx.HYDR.COMP_THICKNESS(2);
+    for (int K = 1; K <= NCMPTS; ++K) {
+        const double z = top_depth(K, key);
+        w.soil_temp_relax[K] = std::exp(-(kRelaxationDamping * z));
+        w.soil_temp_amplitude[K] = std::exp(-(kAmplitudeDamping * z));
+    }
+    w.soil_temp_key = key;
+    w.soil_temp_count = NCMPTS;
+}
 
 void SOILTP(RunContext& ctx, int& K, double& T, double& A) {
     HydrRecord& hy = ctx.HYDR;
-    // Depth of the top of the compartment; the surface compartment and the
-    // one below it both lie at the surface.
-    const double z = K == 1 ? 0.0 : sp((K - 2) * (hy.COMP_THICKNESS(1) + hy.COMP_THICKNESS(2)));
+    const WaterWork& w = ctx.water;
+    const double key = hy.COMP_THICKNESS(1) + hy.COMP_THICKNESS(2);
+    double relax, amplitude;
+    if (K >= 1 && K <= w.soil_temp_count && same_bits(key, w.soil_temp_key)) {
+        relax = w.soil_temp_relax[K];
+        amplitude = w.soil_temp_amplitude[K];
+    } else {
+        const double z = top_depth(K, key);
+        relax = std::exp(-(kRelaxationDamping * z));
+        amplitude = std::exp(-(kAmplitudeDamping * z));
+    }
 
     // A temperature never set (the missing marker) starts from 0.
     if (!(hy.SOIL_TEMPERATURE(K) > -99.0)) hy.SOIL_TEMPERATURE(K) = 0.0;
@@ -29,8 +56,8 @@ void SOILTP(RunContext& ctx, int& K, double& T, double& A) {
 
     // The exponentials are taken in double precision.
     const double difference = (ctx.MET.AIR_TEMP - stored) * kRelaxation;
-    T = stored + difference * std::exp(-(kRelaxationDamping * z)) * ctx.MISC.TIME_STEP;
-    A = ((kAmplitudeFactor * ctx.MET.AIR_TEMP_AMPLITUDE) * std::exp(-(kAmplitudeDamping * z))) *
+    T = stored + difference * relax * ctx.MISC.TIME_STEP;
+    A = ((kAmplitudeFactor * ctx.MET.AIR_TEMP_AMPLITUDE) * amplitude) *
             ctx.MISC.TIME_STEP +
         kAmplitudeOffset;
 

@@ -15,5 +15,9 @@ void EROSN(RunContext& ctx);
 // Soil temperature T and daily amplitude A of compartment K; stores T only
 // while STORE_SOIL_TEMP_FLAG is not 0.
 void SOILTP(RunContext& ctx, int& K, double& T, double& A);
+// Computes the depth factors of SOILTP for the grid once (they depend only on
+// the thicknesses of the first two compartments); SOILTP computes them itself
+// for a grid they were not built for.
+void SOILTP_DEPTHS(RunContext& ctx);
 
 }  // namespace tarno
