@@ -148,6 +148,11 @@ void open_files(RunContext& ctx) {
     auto& misc = ctx.MISC;
     const bool harmonised = harmonised_mode(ctx);
 
+    // No file is created, emptied or written before the run holds its
+    // directory: a second run started there is refused before it could
+    // empty the first run's reports.
+    files.lock_directory(".");
+
     // The summary record is appended after the existing records at the end
     // of the run; opening it here creates the file when it is missing.
     if (harmonised) files.open_append(kSummaryUnit, io::Files::host_path(SUMMARY_FILE_NAME));

@@ -52,7 +52,34 @@ void lock(int fd, Share share, const std::string& name) {
 }  // namespace
 
 Files::Files() = default;
-Files::~Files() { close_all(); }
+Files::~Files() {
+    close_all();
+    release_directory_lock();
+}
+
+void Files::lock_directory(std::string_view dir) {
+    if (dir_lock_fd_ >= 0) return;
+    const std::string path(dir);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail("cannot open directory", path, errno);
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            stop(kExitIoMessage, "directory \"" + path + "\" is in use by another run (lock refused)");
+        fail("cannot lock directory", path, err);
+    }
+    dir_lock_fd_ = fd;
+}
+
+void Files::release_directory_lock() {
+    if (dir_lock_fd_ >= 0) ::close(dir_lock_fd_);
+    dir_lock_fd_ = -1;
+}
 
 std::string Files::host_path(std::string_view name) {
     std::size_t n = name.size();
@@ -161,7 +188,10 @@ std::string Files::close_all() {
     // handed back, so that a normal end can still report it.
     std::string failed;
     for (auto& [unit, ch] : channels_) {
-        if (ch->f && std::fclose(ch->f) != 0 && failed.empty()) failed = ch->name;
+        if (ch->f && std::fclose(ch->f) != 0 && failed.empty()) {
+            failed = ch->name;
+            close_error_ = errno;
+        }
         ch->f = nullptr;
     }
     channels_.clear();

@@ -41,6 +41,15 @@ public:
     // Flushes and closes every channel; returns the name of the first file
     // that could not be written completely (empty when all went well).
     std::string close_all();
+    // The file system's reason (errno) for the failure close_all reported.
+    int close_error() const { return close_error_; }
+
+    // Takes an exclusive lock of the directory `dir` (the run's own files
+    // live there) without blocking; a directory held by another run ends this
+    // one before it touches any file. The lock is held until it is released
+    // or the object goes; closing the channels keeps it.
+    void lock_directory(std::string_view dir);
+    void release_directory_lock();
     bool is_open(int unit) const;
 
     // Writes whole records (text ending in '\n'). Writing to a channel that is
@@ -64,6 +73,8 @@ public:
 private:
     struct Channel;
     std::map<int, std::unique_ptr<Channel>> channels_;
+    int close_error_ = 0;
+    int dir_lock_fd_ = -1;
     Channel& get(int unit);
     const Channel& get(int unit) const;
 };
