@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/channels.h"
+#include "input/readin.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
@@ -205,6 +206,7 @@ void call_input_and_initialisation(RunContext& ctx) {
     if (status != 0)
         stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) +
                                 "); see ECHO.TRN");
+    check_unread_scenario_values(ctx);
 
     procs.ECHO(ctx);
     if (ctx.MISC.THETA_FLAG > 0) procs.THCALC(ctx);
