@@ -6,6 +6,7 @@
 #include "driver/annual.h"
 #include "driver/channels.h"
 #include "driver/setup.h"
+#include "driver/weather_domains.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
@@ -164,6 +165,7 @@ void read_weather_record(RunContext& ctx) {
                                 std::to_string(ctx.files.record_number(kWeatherUnit)) + ")");
     if (!r.ok()) io::stop_on_read_fault(r);
     met.AIR_TEMP = met.AIR_TEMP + met.TEMPERATURE_SHIFT;
+    check_weather_record(ctx);
     if (met.REL_HUMIDITY == 0.0) met.REL_HUMIDITY = 50.0;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/channels.h"
+#include "input/domain.h"
 #include "input/readin.h"
 #include "io/error_box.h"
 #include "io/format.h"
@@ -43,6 +44,11 @@ const io::Layout PLOT_COMPOUND_MESSAGE{"(' COMPOUND ',I8,' OF TIME SERIES ',I3,'
 const io::Layout PF_CURVE_MESSAGE{
     "('FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
     "'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT')"};
+
+// Domains of the run control file's values (see input/domain.h): the
+// temperature shift fits the echo listing's field (F4.1); the tillage depth,
+// the series depths and constants take any value.
+const input::Domain TEMPERATURE_SHIFT = input::between("TEMPERATURE_SHIFT", -9.94, 99.94);
 
 const std::string_view CROP_SURFACE_HEADER =
     " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
@@ -96,6 +102,7 @@ void read_control_file(RunContext& ctx) {
                   misc.SHELL_MODE_TAG, misc.EDITION_MINOR, step_field, chr.SCENARIO_KIND,
                   ctx.MET.TEMPERATURE_SHIFT});
     if (chr.SCENARIO_KIND.blank()) chr.SCENARIO_KIND = "GRWT";
+    input::check_on_console(ctx, kControlUnit, TEMPERATURE_SHIFT, ctx.MET.TEMPERATURE_SHIFT);
 
     // A number of years outside 1 to 100 would overrun the weather file
     // table or leave the initialisation without a weather file; a date

@@ -34,13 +34,35 @@ std::string Domain::text() const {
     return (lo_open ? "ABOVE " + number(lo) + " AND AT MOST " : number(lo) + " TO ") + number(hi);
 }
 
-void domain_stop(RunContext& ctx, const std::string& what, double value, const std::string& where,
-                 const std::string& domain) {
+namespace {
+
+[[noreturn]] void stop_with_box(RunContext& ctx, bool console, const std::string& what, double value,
+                                const std::string& where, const std::string& domain) {
     const std::string line1 = "VALUE " + number(value) + " OF " + what + " IN " + where;
     const std::string line2 = "LIES OUTSIDE ITS DOMAIN: " + domain;
-    ctx.files.write(kEchoUnit, io::error_box({line1, line2}, 2, 10));
+    const std::string box = io::error_box({line1, line2}, 2, 10);
+    if (console) {
+        ctx.console.write(box);
+        stop(kExitErrorBox, "value " + number(value) + " of " + what + " in " + where +
+                                " lies outside its domain (" + domain + ")");
+    }
+    ctx.files.write(kEchoUnit, box);
     stop(kExitErrorBox, "value " + number(value) + " of " + what + " in " + where + " lies outside its domain (" +
                             domain + "); see ECHO.TRN");
+}
+
+}  // namespace
+
+void domain_stop(RunContext& ctx, const std::string& what, double value, const std::string& where,
+                 const std::string& domain) {
+    stop_with_box(ctx, false, what, value, where, domain);
+}
+
+void check_on_console(RunContext& ctx, int unit, const Domain& d, double value) {
+    if (d.holds(value)) return;
+    stop_with_box(ctx, true, d.field, value,
+                  "RECORD " + std::to_string(ctx.files.record_number(unit)) + " OF FILE " + ctx.files.name(unit),
+                  d.text());
 }
 
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2) {

@@ -67,5 +67,8 @@ void check_unread(RunContext& ctx, std::string_view file, const Domain& d, doubl
 // `domain` the range it must lie in.
 [[noreturn]] void domain_stop(RunContext& ctx, const std::string& what, double value, const std::string& where,
                               const std::string& domain);
+// The same for a value of the run control file, read before the echo file is
+// open: the box goes to the console.
+void check_on_console(RunContext& ctx, int unit, const Domain& d, double value);
 
 }  // namespace tarno::input

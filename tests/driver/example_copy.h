@@ -98,4 +98,29 @@ inline const std::vector<std::string>& report_files() {
     return names;
 }
 
+// The first value in a report that is not finite (NaN, Inf, Infinity as the
+// records write them) or a field of asterisks (a value too wide for its
+// field), with its line; empty when there is none. Banner lines ("*** TARNO
+// ...") and lines that begin with an asterisk are text.
+inline std::string first_bad_field(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string w;
+        // Banners, headings framed by asterisks and rows of asterisks
+        // (report decoration, error boxes) are text, not fields.
+        const std::size_t first = line.find_first_not_of(' ');
+        const bool banner = line.find("TARNO") != std::string::npos ||
+                            (first != std::string::npos && line[first] == '*');
+        while (words >> w) {
+            if (w == "NaN" || w == "Inf" || w == "-Inf" || w == "Infinity" || w == "-Infinity") return line;
+            if (w.find("NaN") != std::string::npos) return line;
+            const bool stars = w.size() >= 2 && w.find_first_not_of('*') == std::string::npos;
+            if (stars && !banner) return line;
+        }
+    }
+    return {};
+}
+
 }  // namespace tarno::testing
