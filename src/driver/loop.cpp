@@ -5,6 +5,7 @@
 
 #include "driver/annual.h"
 #include "driver/channels.h"
+#include "driver/finite_guard.h"
 #include "driver/setup.h"
 #include "driver/weather_domains.h"
 #include "io/format.h"
@@ -116,6 +117,7 @@ void run_day(RunContext& ctx) {
         ctx.PEST.FOLIAR_STORAGE_PREV = ctx.PEST.FOLIAR_STORAGE(0);
         misc.STEP_END_HOUR += static_cast<int>(24.0 * misc.TIME_STEP + 0.5);
     } while (misc.TIME_STEP < SP_0_9 && misc.STEP_END_HOUR < 25);
+    check_day_finite(ctx);
 }
 
 void run_year(RunContext& ctx) {
