@@ -40,6 +40,8 @@ const io::Layout EDITION_BANNER{"('*** MIRAXTARNO ',I2,'.',I2,'.',I2,' *** (TARN
 // each goes into the error box.
 const io::Layout YEAR_LIMIT_MESSAGE{"(' NUMBER OF YEARS ',I5,' IS OUTSIDE 1 TO 100')"};
 const io::Layout DATE_LIMIT_MESSAGE{"(1X,A,' DATE (',I5,'.',I5,'.) IS NOT A DATE OF THE CALENDAR')"};
+const io::Layout DATE_ORDER_MESSAGE{
+    "(' END DATE (',I5,'.',I5,'.) LIES BEFORE THE START DATE (',I5,'.',I5,'.) OF A ONE-YEAR RUN')"};
 const io::Layout PLOT_COMPOUND_MESSAGE{"(' COMPOUND ',I8,' OF TIME SERIES ',I3,' IS OUTSIDE 0 TO 9')"};
 const io::Layout PF_CURVE_MESSAGE{
     "('FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
@@ -118,6 +120,15 @@ void read_control_file(RunContext& ctx) {
     if (!calendar_date(ctx, misc.END_DAY, misc.END_MONTH)) {
         ctx.console.write(io::error_box(DATE_LIMIT_MESSAGE, {"END", misc.END_DAY, misc.END_MONTH}));
         stop(kExitErrorBox);
+    }
+
+    // A one-year run that ends before it starts would simulate no day and
+    // report success for nothing.
+    if (misc.NUM_YEARS == 1 && (misc.END_MONTH < misc.START_MONTH ||
+                                (misc.END_MONTH == misc.START_MONTH && misc.END_DAY < misc.START_DAY))) {
+        ctx.console.write(io::error_box(DATE_ORDER_MESSAGE,
+                                        {misc.END_DAY, misc.END_MONTH, misc.START_DAY, misc.START_MONTH}));
+        stop(kExitErrorBox, "the end date lies before the start date of a one-year run");
     }
 
     misc.TIME_STEP = setup_time_step(step_field);
