@@ -18,14 +18,11 @@ struct Files::Channel {
     std::FILE* f = nullptr;
     std::string name;
     long record = 0;
-    char* line = nullptr;  // getline's buffer
-    std::size_t cap = 0;
     // Last transfer (a read/write stream needs a positioning between them).
     enum class Last { None, Read, Write } last = Last::None;
 
     ~Channel() {
         if (f) std::fclose(f);
-        std::free(line);
     }
 };
 
@@ -109,16 +106,35 @@ bool Files::is_open(int unit) const { return channels_.count(unit) != 0; }
 namespace {
 
 std::FILE* open_fd(const std::string& path, int flags, Share share, const char* mode, bool truncate) {
+    // Opened without blocking, so that a named pipe cannot hold the run
+    // before it is recognised and refused.
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) fail("cannot open file", path, errno);
     struct stat st {};
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail("cannot open file", path, err);
+    }
+    bool regular = S_ISREG(st.st_mode);
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         fail("cannot open file", path, EISDIR);
+    }
+    // Records come from regular files or devices; a pipe or a socket may
+    // never end or never deliver.
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        stop(kExitIoMessage, "cannot open file \"" + path + "\": not a regular file (a pipe or socket)");
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail("cannot open file", path, err);
     }
     lock(fd, share, path);
     // Truncated only once the lock is held, so that a refused lock leaves
@@ -213,16 +229,28 @@ bool Files::read_record(int unit, std::string& record) {
     if (ch.last == Channel::Last::Write && std::fflush(ch.f) != 0)
         fail("cannot write file", ch.name, errno);
     ch.last = Channel::Last::Read;
+    // Byte by byte up to the line end, with a limit: a device that never
+    // sends a line end (/dev/zero) must not exhaust the memory.
+    record.clear();
+    std::FILE* f = ch.f;
+    bool any = false;
     errno = 0;
-    ssize_t n = getline(&ch.line, &ch.cap, ch.f);
-    if (n < 0) {
-        if (std::ferror(ch.f)) fail("cannot read file", ch.name, errno ? errno : EIO);
+    for (;;) {
+        const int c = getc_unlocked(f);
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n') break;
+        if (record.size() >= kMaxRecordLength)
+            stop(kExitIoMessage, "record " + std::to_string(ch.record + 1) + " of file \"" + ch.name +
+                                     "\" is longer than " + std::to_string(kMaxRecordLength) + " bytes");
+        record.push_back(static_cast<char>(c));
+    }
+    if (!any) {
+        if (std::ferror(f)) fail("cannot read file", ch.name, errno ? errno : EIO);
         return false;
     }
-    std::size_t len = static_cast<std::size_t>(n);
-    if (len > 0 && ch.line[len - 1] == '\n') --len;
-    if (len > 0 && ch.line[len - 1] == '\r') --len;
-    record.assign(ch.line, len);
+    if (std::ferror(f)) fail("cannot read file", ch.name, errno ? errno : EIO);
+    if (!record.empty() && record.back() == '\r') record.pop_back();
     ++ch.record;
     return true;
 }

@@ -12,6 +12,9 @@
 // file and for writing the echo file). A lock that cannot be had ends the run
 // with a message naming the file.
 //
+// A file is opened without blocking and must be a regular file or a device:
+// a named pipe or a socket is refused.
+//
 // Every failure to open, read or write ends the run with the file system's
 // message naming the file (Stop with kExitIoMessage).
 #pragma once
@@ -24,6 +27,8 @@
 namespace tarno::io {
 
 enum class Share { Default, NoOtherWriter, Exclusive };
+
+inline constexpr std::size_t kMaxRecordLength = 65536;
 
 class Files {
 public:
@@ -57,7 +62,8 @@ public:
     void write(int unit, std::string_view records);
 
     // Reads the next record without its line end (a trailing '\r' is
-    // removed). Returns false at the end of the file.
+    // removed). Returns false at the end of the file. A record longer than
+    // kMaxRecordLength bytes ends the run naming the file and the record.
     bool read_record(int unit, std::string& record);
     // Number of the record last read (1 = first record of the file).
     long record_number(int unit) const;
