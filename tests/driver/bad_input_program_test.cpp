@@ -117,6 +117,10 @@ TEST(BadInputProgram, ValuesTheReadersGiveAMeaningStillRun) {
          {{"EXAMPLE.PSM", "0.0139  20.0  2.58  0.0  100.0  0.70", "0.0139  20.0  2.58  0.0  0.0  0.0"}}, ""},
         {"poorly exposed fraction above 1", {{"EXAMPLE.PSM", "1  1.00  0.0  0.0  0.30  0", "1  1.00  0.0  0.0  1.30  0"}}, ""},
         {"latitude beyond 66.5", {{"EXAMPLE.SCN", "\n52.0", "\n80.0"}}, ""},
+        // Tolerated, but said on standard error.
+        {"application record with an unreadable hour",
+         {{"EXAMPLE.PSM", "10   5   1  1.00  0.0  0.0  0.30  0", "10   5   1  1.00  0.0  0.0  0.30  x"}},
+         "unreadable value \"x\" in record 10 of file \"EXAMPLE.PSM\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -124,6 +128,11 @@ TEST(BadInputProgram, ValuesTheReadersGiveAMeaningStillRun) {
         for (const Edit& e : k.edits) ASSERT_TRUE(c.edit(e.file, e.from, e.to)) << e.file << ": " << e.from;
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, kExitNormal) << o.err;
+        if (*k.names) {
+            EXPECT_NE(o.err.find(k.names), std::string::npos) << o.err;
+        } else {
+            EXPECT_EQ(o.err, "");
+        }
         expect_clean_outputs(c);
     }
 }
