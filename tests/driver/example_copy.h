@@ -28,8 +28,16 @@ public:
         namespace fs = std::filesystem;
         run_ = tmp_.path() / "a" / "b" / "run";
         fs::create_directories(run_);
-        fs::copy(TARNO_EXAMPLES, run_, fs::copy_options::recursive);
+        const fs::path examples = TARNO_EXAMPLES;
+        for (const auto& entry : fs::directory_iterator(examples))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), run_ / entry.path().filename());
         std::vector<std::string> lines = split(read_file(run_ / "TARNO.INP"));
+        // Only the weather files of the years kept.
+        for (int y = 0; y < years; ++y) {
+            const fs::path weather = lines[3 + static_cast<std::size_t>(y)];
+            fs::create_directories(run_ / weather.parent_path());
+            fs::copy_file(examples / weather, run_ / weather);
+        }
         const int all = std::stoi(lines[0].substr(0, 3));
         char head[4];
         std::snprintf(head, sizeof head, "%3d", years);
