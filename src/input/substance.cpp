@@ -107,6 +107,7 @@ private:
         check(ctx_, U, D::APP_INTERCEPTION, interception_percent, i);
         check(ctx_, U, D::APP_FRACTION_POOR, fraction_poor, i);
         check(ctx_, U, D::APP_HOUR, P_.APP_HOUR(i), i);
+        if (mode_ == DATE_MODE_CROP_EVENT) check(ctx_, U, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
     }
 
     void check_count(int count) {

@@ -19,6 +19,9 @@ inline constexpr Domain APP_DEPTH = non_negative("APP_DEPTH");
 inline constexpr Domain APP_INTERCEPTION = percent("APP_INTERCEPTION");
 inline constexpr Domain APP_FRACTION_POOR = non_negative("APP_FRACTION_POOR");
 inline constexpr Domain APP_HOUR = between("APP_HOUR", 0, 24);
+// Crop event of date mode 9: emergence, maturation, harvest of the first or
+// (3 to 5) the second crop of the year.
+inline constexpr Domain APP_REF_EVENT = between("APP_REF_EVENT", 0, 5);
 // Crop surface.
 inline constexpr Domain DAILY_DEPOSITION = non_negative("DAILY_DEPOSITION");
 inline constexpr Domain FOLIAR_DECAY_RATE = non_negative("FOLIAR_DECAY_RATE");
