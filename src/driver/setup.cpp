@@ -48,9 +48,12 @@ const io::Layout PF_CURVE_MESSAGE{
     "'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT')"};
 
 // Domains of the run control file's values (see input/domain.h): the
-// temperature shift fits the echo listing's field (F4.1); the tillage depth,
-// the series depths and constants take any value.
+// temperature shift fits the echo listing's field (F4.1); the tillage depth
+// (at or below 0: no tillage) and the series depths lie above 10 km down; the
+// series constants take any value.
 const input::Domain TEMPERATURE_SHIFT = input::between("TEMPERATURE_SHIFT", -9.94, 99.94);
+const input::Domain TILLAGE_DEPTH = input::between("TILLAGE_DEPTH", -input::kHugeValue, input::kLongestLength);
+const input::Domain PLOT_DEPTH = input::between("PLOT_DEPTH", -input::kHugeValue, input::kLongestLength);
 
 const std::string_view CROP_SURFACE_HEADER =
     " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
@@ -143,6 +146,7 @@ void read_control_file(RunContext& ctx) {
 
     int series = 0;
     read_or_stop(ctx, kControlUnit, CONTROL_PLOT_COUNT_RECORD, {series, misc.TILLAGE_DEPTH, misc.NPLOTS_EXTRA});
+    input::check_on_console(ctx, kControlUnit, TILLAGE_DEPTH, misc.TILLAGE_DEPTH);
     misc.NPLOTS = series + misc.NPLOTS_EXTRA;
     if (misc.NPLOTS > MAX_PLOTS) {
         ctx.console.write(io::format(PLOT_LIMIT_BOX, {misc.NPLOTS}));
@@ -153,6 +157,7 @@ void read_control_file(RunContext& ctx) {
         read_or_stop(ctx, kControlUnit, CONTROL_PLOT_SERIES_RECORD,
                      {chr.PLOT_NAME(i), chr.PLOT_MODE(i), chr.PLOT_DEPTH(i), misc.PLOT_CONSTANT(i),
                       chr.PLOT_COMPOUND(i)});
+        input::check_on_console(ctx, kControlUnit, PLOT_DEPTH, chr.PLOT_DEPTH(i));
         // The compound indexes the compound tables.
         if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS) {
             ctx.console.write(io::error_box(PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i}));

@@ -43,6 +43,11 @@ struct Domain {
 
 // Positive lengths, masses and densities.
 constexpr Domain positive(const char* f) { return {f, kTinyValue, kHugeValue}; }
+// Lengths and depths [cm] at most kLongestLength (10 km), so that a count
+// of compartments down to them fits an integer.
+inline constexpr double kLongestLength = 1.0e6;
+constexpr Domain length(const char* f) { return {f, kTinyValue, kLongestLength}; }
+constexpr Domain depth(const char* f) { return {f, 0.0, kLongestLength}; }
 // Amounts, rates and coefficients.
 constexpr Domain non_negative(const char* f) { return {f, 0.0, kHugeValue}; }
 // A share given as a fraction or in percent.

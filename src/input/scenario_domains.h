@@ -14,7 +14,7 @@ namespace tarno::input::scenario_domain {
 inline constexpr Domain PAN_COEFF = non_negative("PAN_COEFF");
 inline constexpr Domain SNOW_MELT_COEFF = non_negative("SNOW_MELT_COEFF");
 inline constexpr Domain ET_METHOD_FLAG = between("ET_METHOD_FLAG", 0, 4);
-inline constexpr Domain ET_DEPTH = positive("ET_DEPTH");
+inline constexpr Domain ET_DEPTH = length("ET_DEPTH");
 inline constexpr Domain SURFACE_CONDITION = between("SURFACE_CONDITION", 1, 3);
 // Erosion record (erosion on).
 inline constexpr Domain USLE_K = non_negative("USLE_K");
@@ -23,8 +23,8 @@ inline constexpr Domain USLE_P = non_negative("USLE_P");
 inline constexpr Domain FIELD_AREA = positive("FIELD_AREA");
 inline constexpr Domain STORM_DURATION = positive("STORM_DURATION");
 // Crop table.
-inline constexpr Domain CROP_MAX_INTERCEPTION = non_negative("CROP_MAX_INTERCEPTION");
-inline constexpr Domain CROP_MAX_ROOT_DEPTH = non_negative("CROP_MAX_ROOT_DEPTH");
+inline constexpr Domain CROP_MAX_INTERCEPTION = depth("CROP_MAX_INTERCEPTION");
+inline constexpr Domain CROP_MAX_ROOT_DEPTH = depth("CROP_MAX_ROOT_DEPTH");
 inline constexpr Domain CROP_MAX_COVER = percent("CROP_MAX_COVER");
 inline constexpr Domain SURFACE_COND_AFTER_HARVEST = between("SURFACE_COND_AFTER_HARVEST", 1, 3);
 // Class II curve numbers with runoff on: the classes I and III exist for
@@ -38,10 +38,10 @@ inline constexpr Domain REL_VOLATILISATION_POOR = non_negative("REL_VOLATILISATI
 inline constexpr Domain REL_WASHOFF_POOR = non_negative("REL_WASHOFF_POOR");
 inline constexpr Domain PAN_COEFF_ROW = finite("PAN_COEFF");
 // Soil core.
-inline constexpr Domain CORE_DEPTH = positive("CORE_DEPTH");
+inline constexpr Domain CORE_DEPTH = length("CORE_DEPTH");
 inline constexpr Domain SOIL_HYDRAULICS_MODULE = between("SOIL_HYDRAULICS_MODULE", 0, 3);
 // Horizons.
-inline constexpr Domain HORIZON_THICKNESS = positive("HORIZON_THICKNESS");
+inline constexpr Domain HORIZON_THICKNESS = length("HORIZON_THICKNESS");
 inline constexpr Domain BULK_DENSITY = positive("BULK_DENSITY");
 inline constexpr Domain DISPERSION_COEFF = non_negative("DISPERSION_COEFF");
 inline constexpr Domain SOIL_WATER_CONTENT_OLD = fraction("SOIL_WATER_CONTENT_OLD");
@@ -58,9 +58,9 @@ inline constexpr Domain CLAY_PERCENT = percent("CLAY_PERCENT");
 // Initial levels.
 inline constexpr Domain CONC_TOTAL_PER_WATER = non_negative("CONC_TOTAL_PER_WATER");
 // Runoff, DOC and macropore record.
-inline constexpr Domain RUNOFF_INFILTRATION_DEPTH = non_negative("RUNOFF_INFILTRATION_DEPTH");
+inline constexpr Domain RUNOFF_INFILTRATION_DEPTH = depth("RUNOFF_INFILTRATION_DEPTH");
 inline constexpr Domain DOC_SOIL_WATER = non_negative("DOC_SOIL_WATER");
-inline constexpr Domain MACROPORE_DEPTH = non_negative("MACROPORE_DEPTH");
+inline constexpr Domain MACROPORE_DEPTH = depth("MACROPORE_DEPTH");
 inline constexpr Domain MACROPORE_THRESHOLD = non_negative("MACROPORE_THRESHOLD");
 inline constexpr Domain MACROPORE_FRACTION = fraction("MACROPORE_FRACTION");
 

@@ -15,7 +15,7 @@ namespace tarno::input::substance_domain {
 // Application records.
 inline constexpr Domain APP_MONTH = between("APPLICATION MONTH", 1, kHugeValue);
 inline constexpr Domain APP_AMOUNT = non_negative("APP_AMOUNT");
-inline constexpr Domain APP_DEPTH = non_negative("APP_DEPTH");
+inline constexpr Domain APP_DEPTH = depth("APP_DEPTH");
 inline constexpr Domain APP_INTERCEPTION = percent("APP_INTERCEPTION");
 inline constexpr Domain APP_FRACTION_POOR = non_negative("APP_FRACTION_POOR");
 inline constexpr Domain APP_HOUR = between("APP_HOUR", 0, 24);
@@ -30,14 +30,14 @@ inline constexpr Domain FILTRATION_PARAM = non_negative("FILTRATION_PARAM");
 inline constexpr Domain PENETRATION_RATE = non_negative("PENETRATION_RATE");
 inline constexpr Domain PHOTODEG_RATE_REF = non_negative("PHOTODEG_RATE_REF");
 inline constexpr Domain IRRADIATION_REF = positive("IRRADIATION_REF");
-inline constexpr Domain LAMINAR_LAYER = positive("LAMINAR_LAYER");
+inline constexpr Domain LAMINAR_LAYER = length("LAMINAR_LAYER");
 // Volatilisation.
 inline constexpr Domain HENRY_CONST = non_negative("HENRY_CONST");
 inline constexpr Domain SOLUBILITY = non_negative("SOLUBILITY");
 inline constexpr Domain MOLAR_MASS = positive("MOLAR_MASS");
 inline constexpr Domain VAPOUR_PRESSURE = non_negative("VAPOUR_PRESSURE");
 inline constexpr Domain DIFF_COEFF_AIR = non_negative("DIFF_COEFF_AIR");
-inline constexpr Domain VOLAT_LAYER_DEPTH = non_negative("VOLAT_LAYER_DEPTH");
+inline constexpr Domain VOLAT_LAYER_DEPTH = depth("VOLAT_LAYER_DEPTH");
 inline constexpr Domain ENTHALPY_VOLAT = finite("ENTHALPY_VOLAT");
 inline constexpr Domain HENRY_TEMP = Domain{"HENRY_TEMP", -273.15, kHugeValue, true, false};
 inline constexpr Domain PLANT_UPTAKE_FACTOR = non_negative("PLANT_UPTAKE_FACTOR");
