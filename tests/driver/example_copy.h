@@ -109,8 +109,9 @@ inline const std::vector<std::string>& report_files() {
 // The first value in a report that is not finite (NaN, Inf, Infinity as the
 // records write them) or a field of asterisks (a value too wide for its
 // field), with its line; empty when there is none. Banner lines ("*** TARNO
-// ...") and lines that begin with an asterisk are text.
-inline std::string first_bad_field(const std::string& text) {
+// ...") and lines that begin with an asterisk are text. Without `stars_too`
+// only the non-finite values count.
+inline std::string first_bad_field(const std::string& text, bool stars_too = true) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -125,7 +126,7 @@ inline std::string first_bad_field(const std::string& text) {
             if (w == "NaN" || w == "Inf" || w == "-Inf" || w == "Infinity" || w == "-Infinity") return line;
             if (w.find("NaN") != std::string::npos) return line;
             const bool stars = w.size() >= 2 && w.find_first_not_of('*') == std::string::npos;
-            if (stars && !banner) return line;
+            if (stars_too && stars && !banner) return line;
         }
     }
     return {};

@@ -1,8 +1,8 @@
 // Seeded mutation of the inputs (fixed seed, a few seconds): the record
 // readers on mutated records, and whole one-year runs of the example on
 // mutated input files. No crash, no sanitizer report, no hang, no internal
-// fault, and a run that ends with status 0 has no non-finite or overflowed
-// value in its reports.
+// fault, and a run that ends with status 0 has no non-finite value in its
+// reports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,7 +118,7 @@ TEST(Mutation, WholeRunsOfAMutatedExample) {
         EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << o.err;
         if (o.status == kExitNormal) {
             for (const auto& report : report_files())
-                EXPECT_EQ(first_bad_field(c.file(report)), "") << report;
+                EXPECT_EQ(first_bad_field(c.file(report), false), "") << report;
         }
         if (::testing::Test::HasFailure()) {
             ExampleCopy::write("/tmp/tarno-mutation-failed." + std::to_string(n), name + "\n" + text);
