@@ -48,10 +48,11 @@ const io::Layout PF_CURVE_MESSAGE{
     "'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT')"};
 
 // Domains of the run control file's values (see input/domain.h): the
-// temperature shift fits the echo listing's field (F4.1); the tillage depth
-// (at or below 0: no tillage) and the series depths lie above 10 km down; the
-// series constants take any value.
-const input::Domain TEMPERATURE_SHIFT = input::between("TEMPERATURE_SHIFT", -9.94, 99.94);
+// temperature shift any value within the bound of every value (the shifted
+// temperatures are judged in each weather record); the tillage depth (at or
+// below 0: no tillage) and the series depths lie above 10 km down; the series
+// constants take any value.
+const input::Domain TEMPERATURE_SHIFT = input::finite("TEMPERATURE_SHIFT");
 const input::Domain TILLAGE_DEPTH = input::between("TILLAGE_DEPTH", -input::kHugeValue, input::kLongestLength);
 const input::Domain PLOT_DEPTH = input::between("PLOT_DEPTH", -input::kHugeValue, input::kLongestLength);
 

@@ -109,7 +109,9 @@ void read_transformation(RunContext& ctx, int c) {
         kToleratedRecord);
     if (present) {
         check(ctx, U, D::KOC_REF, P.KOC_REF(c), c);
-        check(ctx, U, D::SORPTION_FREUNDLICH_EXP, ctx.input.SORPTION_FREUNDLICH_EXP(c), c);
+        // The exponent of the Koc sorption; horizon rows bring their own.
+        if (ctx.MISC.KD_FLAG(c) == 1)
+            check(ctx, U, D::SORPTION_FREUNDLICH_EXP, ctx.input.SORPTION_FREUNDLICH_EXP(c), c);
         check(ctx, U, D::PH_REF, P.PH_REF(c), c);
         check(ctx, U, D::PKA, P.PKA(c), c);
         check(ctx, U, D::FREUNDLICH_MIN_CONC, P.FREUNDLICH_MIN_CONC(c), c);
