@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "driver/grid.h"
+#include "driver/step_work.h"
 #include "fate/factors.h"
 #include "fate/resolve.h"
 #include "fate/sorption.h"
@@ -74,14 +75,18 @@ void convert_units(RunContext& ctx) {
 }
 
 // The first application at or after the start; past the schedule when it
-// holds none.
+// holds none. The start is day START_DAY of START_MONTH of simulation year 1;
+// an application dated before it could never be made and would hold back
+// every later one, so it is skipped with a line naming it.
 void first_application(RunContext& ctx) {
     auto& P = ctx.PEST;
-    const int year = ctx.MISC.START_YEAR;
     const int day = start_day_number(ctx);
     const int naps = std::clamp(P.NAPS, 0, NAPP);
     int a = 1;
-    while (a <= naps && (P.APP_YEAR(a) < year || (P.APP_YEAR(a) == year && P.APP_JULIAN_DAY(a) < day))) ++a;
+    while (a <= naps && (P.APP_YEAR(a) < 1 || (P.APP_YEAR(a) == 1 && P.APP_JULIAN_DAY(a) < day))) {
+        report_skipped_application(ctx, a, "it is dated before the start of the run");
+        ++a;
+    }
     P.NEXT_APPLICATION = a;
 }
 

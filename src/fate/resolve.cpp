@@ -66,7 +66,11 @@ void VERTEIL(RunContext& ctx, int& K, double& AMOUNT) {
     // The total is rebuilt from the solution concentration, not read.
     const double c0 = ctx.PEST.CONC_SOLUTION(c, K);
     double total = storage_factor(ctx, c, K, theta, HenrySource::Old) * c0 / theta + AMOUNT;
-    if (counts_as_zero(total)) total = ctx.PEST.CONC_TOTAL_PER_WATER(c, K);
+    // Without a solution concentration and an amount the recorded total is
+    // taken instead: its equilibrium part only, since the kinetic pool stays
+    // where it is and would otherwise be counted twice.
+    if (counts_as_zero(total))
+        total = ctx.PEST.CONC_TOTAL_PER_WATER(c, K) - ctx.HYDR.BULK_DENSITY(K) * ctx.PEST.SORBED_NEQ(c, K) / theta;
     resolve_equilibrium(ctx, c, K, theta, total, HenrySource::Old, kTolApplication);
 }
 

@@ -45,6 +45,12 @@ double HENRYK(RunContext& ctx, int& IC, int& K) {
 
     double T = 0.0, A = 0.0;
     SOILTP(ctx, K, T, A);
+    return henry_at_temperature(ctx, IC, K, T);
+}
+
+double henry_at_temperature(const RunContext& ctx, int IC, int K, double T) {
+    if (IC != 1) return 0.0;
+    const auto& P = ctx.PEST;
     const double H = std::pow(P.HENRY_Q10, 0.1 * (T - P.HENRY_TEMP(1))) * P.HENRY_CONST(1, 1);
     double kh = H / ((T + SP_273_15) * SP_8_3143);
 

@@ -18,4 +18,7 @@ double freundlich_coefficient(const RunContext& ctx, int c, int K);
 // temperature it asks for is not stored.
 double HENRYK(RunContext& ctx, int& IC, int& K);
 
+// HENRYK at a soil temperature T [degC] the caller has already queried.
+double henry_at_temperature(const RunContext& ctx, int IC, int K, double T);
+
 }  // namespace tarno

@@ -216,6 +216,10 @@ private:
         const int c = e % 3;
         int k = event_period_;
         if (e <= 2 && y < table_year(k, c)) return false;
+        // The search runs for every application, also one in the year of
+        // the application before it: keeping the current period then would
+        // take an event of an earlier year's period as the day in this
+        // year, a day on which no crop has that event.
         k = search(k, c, y);
         // A table year of 0 marks the end of the crop periods, even for an
         // application year of 0.

@@ -176,6 +176,7 @@ private:
             case 'G':
             case 'D':
                 n.op = c == 'F' ? Node::Op::F : c == 'G' ? Node::Op::G : Node::Op::E;
+                if (c == 'D') n.exponent_letter = 'D';
                 n.w = width();
                 if (peek() != '.') fail("'.' expected after the width");
                 ++i_;
@@ -248,27 +249,33 @@ int digits(double ax, int d, char* out) {
     return e10 + 1;
 }
 
-// 10^n as the Fortran run-time computes it: n multiplications by 10, and
-// for a negative n the reciprocal of that.
-double power_of_ten(int n) {
-    double r = 1.0;
-    for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10.0;
-    return n >= 0 ? r : 1.0 / r;
+// 10^n as the Fortran run-time computes it in the precision R of the value:
+// n multiplications by 10, and for a negative n the reciprocal of that.
+template <typename R>
+R power_of_ten(int n) {
+    R r = 1;
+    for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10;
+    return n >= 0 ? r : R(1) / r;
 }
 
 // The range of G editing of |x| > 0 with d digits, decided as the Fortran
-// run-time decides it, by comparing |x| in double precision with the bounds
-// 10^s x (1 - 0.5 / 10^d): s in 0 to d for the fixed form with d - s digits
-// after the point, -1 for the E form. A value equal to a computed bound goes
-// to the range above it; the computed bound may lie a unit in the last place
-// off the exact decimal one, so 9.9995 in G10.4 prints as "10.00" and 9.995
-// in G9.3 as "9.99".
-int g_range(double ax, int d) {
-    const double exp_d = power_of_ten(d);
-    const double r_sc = 1.0 - 0.5 / exp_d;
-    if (ax < 0.1 * r_sc || 0.5 >= exp_d - ax) return -1;
+// run-time decides it, by comparing |x| in the precision R of the value with
+// the bounds 10^s x (1 - 0.5 / 10^d) computed in R: s in 0 to d for the fixed
+// form with d - s digits after the point, -1 for the E form. A value equal to
+// a computed bound goes to the range above it; the computed bound may lie a
+// unit in the last place off the exact decimal one, so 9.9995 in G10.4 prints
+// as "10.00" and 9.995 in G9.3 as "9.99". A single-precision value meets
+// single-precision bounds: 0.95 in G10.1 is "1." as a single, "0.9" as a
+// double.
+template <typename R>
+int g_range(R ax, int d) {
+    const R exp_d = power_of_ten<R>(d);
+    const R r_sc = R(1) - R(0.5) / exp_d;
+    // The lower bound is 0.1 (a double) x r_sc, rounded to R.
+    const R lower = static_cast<R>(0.1 * static_cast<double>(r_sc));
+    if (ax < lower || R(0.5) >= exp_d - ax) return -1;
     for (int s = 0; s < d; ++s)
-        if (ax < power_of_ten(s) * r_sc) return s;
+        if (ax < power_of_ten<R>(s) * r_sc) return s;
     return d;
 }
 
@@ -303,7 +310,7 @@ void put_F(char* buf, double x, int w, int d) {
     right(buf, w, t, n);
 }
 
-void put_E(char* buf, double x, int w, int d) {
+void put_E(char* buf, double x, int w, int d, char exponent_letter) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     char body[kMaxWidth + 16];
@@ -319,7 +326,7 @@ void put_E(char* buf, double x, int w, int d) {
         stars(buf, w);
         return;
     }
-    if (ae <= 99) *t++ = 'E';
+    if (ae <= 99) *t++ = exponent_letter;
     *t++ = e < 0 ? '-' : '+';
     if (ae > 99) *t++ = static_cast<char>('0' + ae / 100);
     *t++ = static_cast<char>('0' + ae / 10 % 10);
@@ -333,7 +340,7 @@ void put_E(char* buf, double x, int w, int d) {
     right(buf, w, body, n);
 }
 
-void put_G(char* buf, double x, int w, int d) {
+void put_G(char* buf, double x, int w, int d, bool single) {
     if (special(buf, x, w)) return;
     bool neg = std::signbit(x);
     double ax = std::fabs(x);
@@ -341,7 +348,7 @@ void put_G(char* buf, double x, int w, int d) {
     // after the point.
     int decimals = d - 1;
     if (ax != 0.0) {
-        int s = g_range(ax, d);
+        int s = single ? g_range(static_cast<float>(ax), d) : g_range(ax, d);
         if (s < 0) {
             put_E(buf, x, w, d);
             return;
@@ -454,12 +461,12 @@ void put_item(Record& rec, const Layout& layout, const Node& n, const Item& it, 
             break;
         case Node::Op::E:
             if (it.kind != Item::Kind::Real || n.d < 1) mismatch(layout, n, k);
-            put_E(buf, it.d, n.w, n.d);
+            put_E(buf, it.d, n.w, n.d, n.exponent_letter);
             break;
         case Node::Op::G:
             if (it.kind == Item::Kind::Real) {
                 if (n.d < 1) mismatch(layout, n, k);
-                put_G(buf, it.d, n.w, n.d);
+                put_G(buf, it.d, n.w, n.d, it.single);
             } else if (it.kind == Item::Kind::Int) {
                 put_I(buf, it.i, n.w);
             } else {
@@ -567,6 +574,9 @@ std::string edit_E(double v, int w, int d) {
 }
 std::string edit_G(double v, int w, int d) {
     return field(w, [&](char* b) { put_G(b, v, w, std::clamp(d, 1, w)); });
+}
+std::string edit_G(float v, int w, int d) {
+    return field(w, [&](char* b) { put_G(b, v, w, std::clamp(d, 1, w), true); });
 }
 
 // ---------------------------------------------------------------- free format

@@ -16,7 +16,9 @@
 //  - Aw right-aligns a shorter text and keeps the leftmost w characters of a
 //    longer one; A alone writes the item's own length; texts are bytes;
 //  - nX writes its blanks when processed; Tn only moves the position;
-//  - F, E, G and I print as the Fortran run-time of gfortran prints them;
+//  - F, E, D, G and I print as the Fortran run-time of gfortran prints them
+//    (D writes the letter D in a two-digit exponent; G decides between its
+//    fixed and exponent forms in the precision of the item);
 //  - every record ends with a line feed.
 #pragma once
 #include <cstdint>
@@ -31,14 +33,15 @@
 
 namespace tarno::io {
 
-// One value to write: an integer, a real (single precision is widened to
-// double by the caller's conversion) or a text.
+// One value to write: an integer, a real or a text. A float is held as the
+// double of the same value and marked single: free format then shows 9
+// digits, and G editing takes single-precision bounds for its choice of form.
 struct Item {
     enum class Kind { Int, Real, Str } kind;
     std::int64_t i = 0;
     double d = 0.0;
     std::string_view s;
-    bool single = false;  // a single-precision real (list-directed output shows 9 digits)
+    bool single = false;  // a single-precision real
 
     Item(int v) : kind(Kind::Int), i(v) {}                      // NOLINT
     Item(long v) : kind(Kind::Int), i(v) {}                     // NOLINT
@@ -91,5 +94,6 @@ std::string edit_I(std::int64_t v, int w);
 std::string edit_F(double v, int w, int d);
 std::string edit_E(double v, int w, int d);
 std::string edit_G(double v, int w, int d);
+std::string edit_G(float v, int w, int d);  // a single-precision value
 
 }  // namespace tarno::io

@@ -18,6 +18,7 @@ struct Node {
     int d = 0;     // digits after the point (F, E, G)
     int rep = 1;   // Open: repeat count of the group; Lit and Slash: repeat count
     int jump = 0;  // Open: index of its Close; Close: index of its Open
+    char exponent_letter = 'E';  // E: 'D' for a D edit descriptor
     std::string lit;
 
     bool is_data() const {
@@ -84,7 +85,10 @@ private:
 // least w + 1 characters).
 void put_I(char* buf, std::int64_t v, int w);
 void put_F(char* buf, double x, int w, int d);
-void put_E(char* buf, double x, int w, int d);
-void put_G(char* buf, double x, int w, int d);
+// put_E writes `exponent_letter` before a two-digit exponent; put_G with
+// `single` chooses between its fixed and exponent forms as for a
+// single-precision value (x then holds that value exactly).
+void put_E(char* buf, double x, int w, int d, char exponent_letter = 'E');
+void put_G(char* buf, double x, int w, int d, bool single = false);
 
 }  // namespace tarno::io

@@ -224,15 +224,19 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
                 // The field, padded with blanks beyond the end of the record.
                 field.assign(w, ' ');
+                std::size_t held = 0;  // characters of the field the record holds
                 if (pos < rec.size()) {
-                    std::size_t m = std::min(w, rec.size() - pos);
-                    std::memcpy(field.data(), rec.data() + pos, m);
+                    held = std::min(w, rec.size() - pos);
+                    std::memcpy(field.data(), rec.data() + pos, held);
                 }
                 pos += w;
                 if (n.op == Node::Op::A) {
                     if (t.kind != Target::Kind::Str) mismatch(layout, k);
-                    // A wider field keeps its rightmost characters.
-                    std::string_view f(field);
+                    // A field cut short by the end of the record holds only
+                    // what the record holds; a field wider than the target
+                    // keeps its rightmost characters, a narrower one is
+                    // padded on the right.
+                    std::string_view f(field.data(), held);
                     if (f.size() > static_cast<std::size_t>(t.len)) f = f.substr(f.size() - t.len);
                     store_text(t, f);
                 } else {

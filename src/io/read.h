@@ -5,7 +5,8 @@
 // longer than the record goes on in the next record at its last group): a
 // numeric field of blanks reads as 0, blanks inside a number are ignored, an
 // Fw.d value without a decimal point is an integer scaled by 10^-d, E and D
-// exponents are accepted, a short record is padded with blanks.
+// exponents are accepted, a short record is padded with blanks (an A field
+// cut short reads what the record holds, then fits it to its target).
 //
 // Free format: values separated by blanks, tabs or commas; an unquoted text
 // ends at a blank, tab, comma or slash; a quoted text keeps its content; a

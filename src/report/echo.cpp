@@ -504,6 +504,9 @@ void write_hydrology(RunContext& ctx) {
                 put(ctx, HAUDE_TABLE_ROW_NO_FACTORS, {catalog_name(ctx, n), n, no_factors});
             }
         }
+        // The rows form one write: without crop rows it still writes one
+        // record, the blanks of the layout's leading 2X.
+        if (ndc < 1) put(ctx, HAUDE_TABLE_ROW, {});
     }
 
     put(ctx, LATITUDE_LINE, {HYDR.LATITUDE});

@@ -1,9 +1,36 @@
 // Working values of the fate routines that persist from one call to the next.
 #pragma once
+#include <string>
+
+#include "io/arr.h"
 
 namespace tarno {
 
 struct FateWork {
+    // SLPEST (transport step): step quantities, recomputed at every call.
+    Arr<double, 1, 402> AIR_POROSITY{};    // end-of-step air-filled porosity, never negative
+    Arr<double, 1, 402> GAS_DIFF_COEFF{};  // vapour diffusion coefficient in the soil air [cm2/d]
+    double RUNOFF_FACTOR_TOP = 0;          // runoff extraction factor of compartment 1
+    double VOLAT_RESISTANCE = 0;           // resistance of the surface boundary layer [d/cm]
+    // SLPEST: per-compartment coefficients of the current compound, evaluated
+    // once per call and read by every phase of the step.
+    Arr<double, 1, 402> STEP_KD{};          // FRNKD at the start-of-step concentration
+    Arr<double, 1, 402> STEP_SOIL_TEMP{};   // soil temperature queried (applied substance)
+    Arr<double, 1, 402> STEP_HENRY{};       // HENRYK of the step
+    Arr<double, 1, 402> STEP_TRANSFORM{};   // TRANSFORM: equilibrium-domain rate [1/d]
+    Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
+    Arr<double, 1, 402> STEP_SOURCE_NEQ{};  // SOURC_NEQ [g/cm2/d]
+    Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain
+
+    // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
+    // of the tridiagonal solve, overwritten by every call.
+    Arr<double, 1, 402> TRDIAG_BETA{};
+    Arr<double, 1, 402> TRDIAG_MULT{};
+    Arr<double, 1, 402> TRDIAG_Y{};
+
+    // PLPEST: the record of the crop-surface file, built in one buffer that
+    // is reused from step to step.
+    std::string crop_surface_record;
 };
 
 }  // namespace tarno

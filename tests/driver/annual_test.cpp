@@ -5,6 +5,7 @@
 #include "driver/annual.h"
 #include "driver_fixture.h"
 #include "io/stop.h"
+#include "report/report.h"
 
 namespace tarno {
 namespace {
@@ -133,6 +134,34 @@ TEST(AnnualConcentration, TenYearRunWritesTheSummary) {
     EXPECT_NE(summary.find("\t  1.7500    \t  3.5000    \t  0.0000    \t"), std::string::npos) << summary;
     const std::string plot = dir.file("PLOT.TRN");
     EXPECT_EQ(plot.substr(plot.size() - 3), "\n \n");
+}
+
+// A plain run of ten years that selects neither report: the pesticide and
+// water reports still hand back the year's leaching (1e-7 g/cm2 per day out
+// of the evaluation compartment, 365 or 366 x 0.01 kg/ha) and percolation
+// (0.1 cm per day), so years 7 to 10 have 10000 x 3.65 / 36.5 = 1000 ug/L
+// and the percentile is half the fourth largest of twenty: 500.
+TEST(AnnualConcentration, ReportsHandBackTheYearWhateverTheOutputOptions) {
+    ScratchDir dir;
+    Scenario s;
+    s.num_years = 10;
+    for (int y = 1; y <= 10; ++y) s.weather.push_back(weather_year(y + 80, (y + 80) % 4 == 0 ? 366 : 365));
+    s.write(dir);
+    Recorder rec;
+    rec.record_soiltp = false;
+    rec.init = [](RunContext& c) {
+        c.MISC.EVAL_DEPTH_COMPARTMENT = 2;
+        c.HYDR.WATER_INFLOW(3) = 0.1;
+        c.PEST.ADV_FLUX(1, 2) = 1e-7;
+    };
+    rec.on_outpst = [](RunContext& c, Arr<double, 1, 9>& leached) { OUTPST(c, leached); };
+    rec.on_outhyd = [](RunContext& c, double& perc) { OUTHYD(c, perc); };
+    RunResult r = run_in(dir, &rec);
+    ASSERT_EQ(r.status, kExitNormal) << r.err;
+    const auto& d = r.ctx->driver;
+    EXPECT_NEAR(d.ANNUAL_LEACHED(1), 3.65, 1e-12);
+    EXPECT_NEAR(d.ANNUAL_PERCOLATION, 36.5, 1e-12);
+    EXPECT_NEAR(d.PERCENTILE_80_CONC(1), 500.0, 1e-4);
 }
 
 }  // namespace

@@ -485,6 +485,34 @@ TEST_F(Initl, CropStateUnitsAndFirstApplication) {
     EXPECT_EQ(ctx->MISC.LEAP_INDEX, 1);
 }
 
+TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
+    // Start on 15 January of year 1 (day 15): an application of year 0 and
+    // one on day 10 of year 1 could never be made; the pointer goes to the
+    // first on or after the start, and each skipped one is named.
+    ctx->MISC.START_DAY = 15;
+    auto& P = ctx->PEST;
+    P.NAPS = 4;
+    const int years[] = {0, 1, 1, 1};
+    const int days[] = {200, 10, 15, 12};
+    for (int a = 1; a <= 4; ++a) {
+        P.APP_YEAR(a) = years[a - 1];
+        P.APP_JULIAN_DAY(a) = days[a - 1];
+        P.APP_DAY_OF_MONTH(a) = days[a - 1];
+        P.APP_MONTH(a) = 1;
+        P.APP_AMOUNT(a) = 1.0;
+    }
+    P.APP_DAY_OF_MONTH(1) = 19;
+    P.APP_MONTH(1) = 7;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: application 1 (day 19, month 7, year 0, hour 0) is not made: it is dated before the start of "
+              "the run\n"
+              "tarno: application 2 (day 10, month 1, year 1, hour 0) is not made: it is dated before the start of "
+              "the run\n");
+    EXPECT_EQ(P.NEXT_APPLICATION, 3);
+}
+
 TEST_F(Initl, WithoutApplicationsThePointerIsPastTheSchedule) {
     for (int naps : {0, -999}) {
         scenario(100.0, 20, {{100.0}});

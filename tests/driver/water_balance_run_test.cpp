@@ -100,10 +100,11 @@ void prepare_example(const ScratchDir& dir, const Variant& v) {
         else if (v.macropores && lines[i].rfind("1  2.0  0.0  0.0", 0) == 0)
             lines[i] = std::string("1  2.0  0.0  0.0  ") + v.macropores;
     }
-    if (v.erosion) {
-        lines[2] = "1";
-        lines.insert(lines.begin() + 3, "0.3  1.0  1.0  1.0  2.0");
-    }
+    // Erosion on with the variant's parameters, or off: the erosion record
+    // follows the erosion flag only when the flag is 1.
+    if (lines[2] == "1") lines.erase(lines.begin() + 3);
+    lines[2] = v.erosion ? "1" : "0";
+    if (v.erosion) lines.insert(lines.begin() + 3, "0.3  1.0  1.0  1.0  2.0");
     write_file(dir.run() / "EXAMPLE.SCN", join_lines(lines));
 }
 

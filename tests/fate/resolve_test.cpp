@@ -138,5 +138,18 @@ TEST(Verteil, ZeroSolutionAndAmountTakeTheRecordedTotal) {
     EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), 1.7454743455253814e-06, 1e-10 * 1.75e-6);
 }
 
+TEST(Verteil, TheRecordedTotalsKineticPoolStaysOutOfTheRecomputedSolution) {
+    // A compartment without solution but with 1.0E-5 per water in its
+    // equilibrium domain and a kinetic pool of 5.0E-7 g/g (2.5E-6 per water):
+    // only the equilibrium part is re-solved, as without the pool.
+    auto ctx = column(SP_0_9);
+    ctx->PEST.SORBED_NEQ(1, 2) = 5.0e-7;
+    ctx->PEST.CONC_TOTAL_PER_WATER(1, 2) = 1.0e-5 + 1.5 * 5.0e-7 / 0.3;
+    int K = 2;
+    double amount = 0.0;
+    VERTEIL(*ctx, K, amount);
+    EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), 1.7454743455253814e-06, 1e-10 * 1.75e-6);
+}
+
 }  // namespace
 }  // namespace tarno

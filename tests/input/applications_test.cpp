@@ -226,6 +226,28 @@ TEST_F(Applications, CropEventDatesOfTheSecondCropAndDroppedApplications) {
     EXPECT_EQ(days(), (std::vector<int>{110}));
 }
 
+// Periods emerging on 5 January and 20 October of year 1, 1 September of
+// year 2 and 5 January of year 3 (harvests on day 200 of year 1, 180 of
+// year 2, 100 and 250 of year 3). The applications (offset, event, year)
+// 0 0 1, -10 2 2, 0 0 2: day 5 of year 1; the period-2 harvest minus 10,
+// day 170 of year 2; the third, in the same year as the second, searches on
+// from period 2 and takes the emergence of period 3 on day 244 of year 2
+// (period 2 moved into year 2 would give 20 October, a day on which no crop
+// emerges).
+TEST_F(Applications, CropEventInTheYearOfThePreviousApplication) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    const std::string list = "1 0 9\n3\n0 0 1 1 0 0 0 0\n-10 2 2 1 0 0 0 0\n0 0 2 1 0 0 0 0\n";
+    periods({{5, 1, 200, 1}, {293, 1, 180, 2}, {244, 2, 100, 3}, {5, 3, 250, 3}});
+    ASSERT_EQ(read(list), 0);
+    EXPECT_EQ(days(), (std::vector<int>{5, 170, 244}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 2, 2}));
+
+    // Nothing emerges in year 2: the third application gets no day.
+    periods({{5, 1, 200, 1}, {293, 1, 180, 2}, {5, 3, 250, 3}});
+    ASSERT_EQ(read(list), 0);
+    EXPECT_EQ(ctx->PEST.APP_JULIAN_DAY(3), -999);
+}
+
 TEST_F(Applications, CropEventsThatDoNotExistGetNoDay) {
     ctx->MISC.INPUT_VERSION = "TARNO401";
     // Crops in years 1, 2 and 4: nothing emerges in year 3 or 5, nothing

@@ -188,5 +188,36 @@ TEST(EditDescriptor, MatchesGfortran) {
     }
 }
 
+// A single-precision value meets single-precision bounds in G editing: at
+// the lower bound (0.095 in G9.1), inside the fixed range (0.95 in G10.1,
+// 99.95 in G11.3) and with seven digits. Its double twin, the same binary
+// value, keeps the double bounds.
+struct SingleCase {
+    float v;
+    int w, d;
+    const char* single;
+    const char* twin;
+};
+const SingleCase kSingles[] = {
+    {0.95f, 10, 1, "    1.    ", "   0.9    "},
+    {-0.95f, 9, 1, "  -1.    ", " -0.9    "},
+    {0.095f, 9, 1, "  0.1    ", "  0.9E-01"},
+    {99.95f, 11, 3, "   100.    ", "   99.9    "},
+    {0.099999994f, 15, 7, "  0.1000000    ", "  0.9999999E-01"},
+    {9.9995f, 10, 4, " 10.00    ", " 10.00    "},
+    {999.5f, 10, 3, " 0.100E+04", " 0.100E+04"},
+    {0.0f, 10, 3, "  0.00    ", "  0.00    "},
+};
+
+TEST(EditDescriptor, SinglePrecisionGMatchesGfortran) {
+    for (const SingleCase& c : kSingles) {
+        EXPECT_EQ(edit_G(c.v, c.w, c.d), c.single) << "G" << c.w << '.' << c.d << " of " << c.v;
+        EXPECT_EQ(edit_G(static_cast<double>(c.v), c.w, c.d), c.twin) << "G" << c.w << '.' << c.d << " of " << c.v;
+    }
+    // Through a layout: a float item is edited as a single-precision value.
+    const Layout g{"(G10.1,G10.1)"};
+    EXPECT_EQ(format(g, {0.95f, static_cast<double>(0.95f)}), "    1.       0.9    \n");
+}
+
 }  // namespace
 }  // namespace tarno::io

@@ -42,6 +42,11 @@ TEST(Layout, RecordsAsGfortranWritesThem) {
     EXPECT_EQ(format(literal_first, {}), "lit\n");
     EXPECT_EQ(format(stars, {}), " " + stars110() + "\n");
     EXPECT_EQ(format(quotes, {}), "it's \"q\"a'b\n");
+
+    // D writes the letter D in a two-digit exponent, none in three digits.
+    const Layout d_edit{"(D10.3,D12.4,D10.3,D9.3)"};
+    EXPECT_EQ(format(d_edit, {1.23, -0.000123456, 1e100, 1.23}),
+              " 0.123D+01 -0.1235D-03 0.100+1010.123D+01\n");
 }
 
 TEST(Layout, BlanksAndPositions) {

@@ -122,6 +122,41 @@ TEST(ReadFixed, TextFieldsAndPositions) {
     ASSERT_TRUE(read_fixed(rec2, narrow, {four}).ok());
     EXPECT_EQ(four, "ND P");
 
+    // An A field cut short by the end of the record reads what the record
+    // holds, then fits it to the target: A8 of "abc" into 4 characters is
+    // "abc ", of "abcdef" the rightmost 4 of the 6 held.
+    {
+        const Layout a8{"(A8)"};
+        const Layout skip_a8{"(2X,A8)"};
+        const Layout a2_a8{"(A2,A8)"};
+        const Layout past_end{"(T12,A3)"};
+        Text<3> three;
+        Text<12> twelve;
+        struct Case {
+            const Layout& layout;
+            const char* record;
+            const char* want;
+        };
+        const Case cases[] = {
+            {a8, "abc", "abc "}, {a8, "abcdef", "cdef"}, {a8, "abcdefghij", "efgh"}, {skip_a8, "abc", "c   "},
+        };
+        for (const Case& c : cases) {
+            std::vector<std::string> r{c.record};
+            ASSERT_TRUE(read_fixed(r, c.layout, {four}).ok());
+            EXPECT_EQ(four.view(), c.want) << c.layout.source() << " of " << c.record;
+        }
+        std::vector<std::string> r{"ab"};
+        ASSERT_TRUE(read_fixed(r, a8, {twelve}).ok());
+        EXPECT_EQ(twelve.view(), "ab          ");
+        r = {"abcdef"};
+        ASSERT_TRUE(read_fixed(r, a2_a8, {three, four}).ok());
+        EXPECT_EQ(three.view(), "ab ");
+        EXPECT_EQ(four.view(), "cdef");
+        r = {"abcdefghij"};
+        ASSERT_TRUE(read_fixed(r, past_end, {three}).ok());
+        EXPECT_EQ(three.view(), "   ");
+    }
+
     int i = 0, j = 0;
     std::vector<std::string> rec3{"12  34"};
     ASSERT_TRUE(read_fixed(rec3, t, {i, j}).ok());

@@ -509,6 +509,19 @@ TEST(EchoListing, ApplicationHeadingsAndRows) {
     });
 }
 
+// Without crop rows the Haude table's rows still write one record: the
+// blanks of the row layout's leading 2X, before the two empty records that
+// open the latitude line.
+TEST(EchoListing, HaudeTableWithoutCropRows) {
+    EchoRun r("no crop rows");
+    r.ctx->CROP.NDC = 0;
+    const std::string listing = r.run();
+    std::string bare_soil = "  BARE SOIL        0  ";
+    for (int m = 1; m <= 12; ++m) bare_soil += "  0.20";
+    EXPECT_NE(listing.find(bare_soil + "\n  \n\n\n  LATTITUDE OF THE LOCATION:  52.00\n"), std::string::npos)
+        << listing;
+}
+
 // An application without a day in the year (no month): the row shows its
 // day of the year and a blank month name.
 TEST(EchoListing, ApplicationWithoutMonth) {

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "io/stop.h"
 #include "report/report_fixture.h"
 
 namespace tarno {
@@ -186,6 +188,56 @@ TEST(ExampleRun, InputErrorsEndWithTheStatusBox) {
         EXPECT_EQ(echo.substr(echo.size() - box.size()), box);
         // No simulation ran: the water report holds only its banner.
         EXPECT_EQ(read_file(dir / "WASSER.TRN"), " *** TARNO VERSION 4.01 Mar 2012 ***\n \n");
+    }
+}
+
+// Each way a run ends has its exit status (the table in README.md): 0 a
+// normal end, 1 an error box, 2 a message of the file system or of the
+// number reader naming file, record and field, 3 a weather file that ends
+// early. One-year runs of the example, broken one way each.
+TEST(ExampleRun, EachWayOfEndingHasItsExitStatus) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breaks;
+        int status;
+        const char* message;  // held by standard error; "" for none
+    };
+    const Case cases[] = {
+        {"normal end", [](const fs::path&) {}, kExitNormal, ""},
+        {"input status box",
+         [](const fs::path& d) { write_file(d / "EXAMPLE.SCN", "A scenario that ends after its title\n"); },
+         kExitErrorBox, "see ECHO.TRN"},
+        {"missing weather file", [](const fs::path& d) { fs::remove(d / "weather" / "Y1975.MET"); },
+         kExitIoMessage, "cannot open file \"weather/Y1975.MET\""},
+        {"unreadable crop catalogue value",
+         [](const fs::path& d) {
+             std::string text = read_file(d / "HAUDE.DAT");
+             const std::size_t at = text.find("BARE SOIL") + 17;
+             text.replace(at, 1, "x");
+             write_file(d / "HAUDE.DAT", text);
+         },
+         kExitIoMessage, "unreadable value \"  x.20\" in record 3 of file \"HAUDE.DAT\" (value 2 of the read)"},
+        {"weather file ending early",
+         [](const fs::path& d) {
+             const auto lines = lines_of(read_file(d / "weather" / "Y1975.MET"));
+             std::string text;
+             for (std::size_t i = 0; i < 101; ++i) text += lines[i] + "\n";
+             write_file(d / "weather" / "Y1975.MET", text);
+         },
+         kExitEarlyEnd, "weather file weather/Y1975.MET ended before the simulated period (after record 101)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const fs::path dir = copy_example(std::string("status-") + k.name);
+        shorten_run(dir, 1);
+        k.breaks(dir);
+        EXPECT_EQ(run_program_in(dir), k.status);
+        const std::string err = read_file(dir / "console.err");
+        if (*k.message == '\0') {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(k.message), std::string::npos) << err;
+        }
     }
 }
 

@@ -1,0 +1,185 @@
+// Transformation rates and formation of products. Every pathway's rate is the
+// study rate times the moisture and temperature factors of that pathway, so
+// the rate loops step CUR_PATHWAY through the five slots (and leave it at 6);
+// the formation routines point CUR_COMPOUND and CUR_PATHWAY at each precursor
+// and pathway and restore both. The applied substance in the surface
+// compartment also photolyses, with no temperature or moisture factor.
+#include "fate/transform.h"
+
+#include "fate/factors.h"
+#include "fate/sorption.h"
+#include "io/numeric.h"
+#include "state/context.h"
+
+namespace tarno {
+
+namespace {
+constexpr int S = kSink;
+constexpr int X = kNoPathway;
+// Product of pathway j (columns 1..5) of each compound (rows 1..9).
+constexpr int kNetwork[10][6] = {
+    {X, X, X, X, X, X},
+    {X, 2, 3, 4, 5, S},  // applied substance: A1, B1, C1, D1, sink
+    {X, 3, 6, 7, S, X},  // A1: B1, A2, B2, sink
+    {X, 4, 7, 8, S, X},  // B1: C1, B2, C2, sink
+    {X, 5, 8, 9, S, X},  // C1: D1, C2, D2, sink
+    {X, S, 9, S, S, X},  // D1: sink, D2, sink, sink
+    {X, 7, S, X, X, X},  // A2: B2, sink
+    {X, 8, S, X, X, X},  // B2: C2, sink
+    {X, 9, S, X, X, X},  // C2: D2, sink
+    {X, S, S, X, X, X},  // D2: sink, sink
+};
+
+// Formation of each product in the order in which its terms are computed.
+constexpr FormationTerm kFormation[] = {
+    {1, 1},                  // A1
+    {1, 2}, {2, 1},          // B1
+    {1, 3}, {3, 1},          // C1
+    {1, 4}, {4, 1},          // D1
+    {2, 2},                  // A2
+    {3, 2}, {2, 3}, {6, 1},  // B2
+    {4, 2}, {3, 3}, {7, 1},  // C2
+    {5, 2}, {4, 3}, {8, 1},  // D2
+};
+// First entry of compound t's terms in kFormation (t = 1..9, and the end).
+constexpr int kFormationStart[11] = {0, 0, 0, 1, 3, 5, 7, 8, 11, 14, 17};
+
+// 1/86400 as a double: a daily radiation sum in kJ/m2 times 1000/86400 is the
+// mean flux in W/m2, the unit of the reference radiation.
+constexpr double kPerSecondOfDay = 1.0 / 86400.0;
+
+// Saves CUR_COMPOUND and CUR_PATHWAY and puts them back when it goes.
+class KeepIndices {
+public:
+    explicit KeepIndices(PestRecord& P) : P_(P), compound_(P.CUR_COMPOUND), pathway_(P.CUR_PATHWAY) {}
+    ~KeepIndices() {
+        P_.CUR_COMPOUND = compound_;
+        P_.CUR_PATHWAY = pathway_;
+    }
+    KeepIndices(const KeepIndices&) = delete;
+    KeepIndices& operator=(const KeepIndices&) = delete;
+
+private:
+    PestRecord& P_;
+    int compound_, pathway_;
+};
+}  // namespace
+
+int pathway_product(int c, int j) {
+    if (c < 1 || c > NCOMPOUNDS) index_out_of_range(c, 1, NCOMPOUNDS);
+    if (j < 1 || j > 5) index_out_of_range(j, 1, 5);
+    return kNetwork[c][j];
+}
+
+std::span<const FormationTerm> formation_terms(int t) {
+    if (t < 1 || t > NCOMPOUNDS) index_out_of_range(t, 1, NCOMPOUNDS);
+    const int first = kFormationStart[t];
+    const int last = kFormationStart[t + 1];
+    return std::span<const FormationTerm>(kFormation + first, static_cast<std::size_t>(last - first));
+}
+
+double surface_photolysis(RunContext& ctx, int j) {
+    auto& P = ctx.PEST;
+    const double rate = P.PHOTOLYSIS_RATE(j);
+    const double reference = P.PHOTOLYSIS_RADIATION(j);
+    double r = 0.0;
+    // A substance file whose photolysis record was cut short leaves rate and
+    // reference at 0: the term would be 0/0 and make compartment 1 NaN.
+    if (reference > 0.0 && rate != 0.0)
+        r = rate / reference * 1000.0 * ctx.MET.RADIATION * kPerSecondOfDay * (1.0 - ctx.CROP.CROP_COVER);
+    P.PHOTOLYSIS_RATE_STEP(j) = r;
+    return r;
+}
+
+double TRANSFORM(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
+    const int c = P.CUR_COMPOUND;
+    int K = L;
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const double rate = P.TRANSF_RATE(c, P.CUR_PATHWAY, L);
+        const double fm = FMOI(ctx, K);
+        const double fq = Q10RUL(ctx, K);
+        k = k + rate * fm * fq;
+    }
+    if (L == 1 && c == 1)
+        for (int j = 1; j <= 5; ++j) k = k + surface_photolysis(ctx, j);
+    return k;
+}
+
+double TRANSFORM_NEQ(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
+    const int c = P.CUR_COMPOUND;
+    int K = L;
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const double fm = FMOI(ctx, K);
+        const double fq = Q10RUL(ctx, K);
+        k = k + fm * fq * P.TRANSF_RATE(c, P.CUR_PATHWAY, L) * P.TRANSF_REL_NEQ(c, P.CUR_PATHWAY);
+    }
+    return k;
+}
+
+double SOUCALC(RunContext& ctx, int L, int T) {
+    auto& P = ctx.PEST;
+    const auto& H = ctx.HYDR;
+    int p = P.CUR_COMPOUND;
+    const int j = P.CUR_PATHWAY;
+    int K = L;
+
+    // Air-filled porosity as it is, also when the soil holds more water.
+    const double theta = H.SOIL_WATER_CONTENT(L);
+    const double a = H.POROSITY(L) - theta;
+
+    const double fm = FMOI(ctx, K);
+    const double fq = Q10RUL(ctx, K);
+    double R = fm * fq * P.TRANSF_RATE(p, j, L);
+    if (p == 1 && L == 1) R = R + surface_photolysis(ctx, j);
+
+    // The phases that transform, per unit of solution concentration.
+    const double kf = FRNKD(ctx, K);
+    const double kh = HENRYK(ctx, p, K);
+    const double W = theta + P.SORBED_PHASE_DEGRADATION(p) * (H.BULK_DENSITY(L) * kf * P.EQ_SITE_FRACTION(p, L) + a * kh);
+
+    return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
+}
+
+double SOURCE(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    double r = 0.0;
+    bool first = true;
+    for (const FormationTerm& f : formation_terms(t)) {
+        P.CUR_COMPOUND = f.precursor;
+        P.CUR_PATHWAY = f.pathway;
+        const double term = SOUCALC(ctx, L, t);
+        // Each later term is added to the sum of the earlier ones.
+        r = first ? term : term + r;
+        first = false;
+    }
+    return r;
+}
+
+double SOURC_NEQ(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    int K = L;
+    double r = 0.0;
+    for (const FormationTerm& f : formation_terms(t)) {
+        const int p = f.precursor;
+        const int j = f.pathway;
+        P.CUR_COMPOUND = p;
+        P.CUR_PATHWAY = j;
+        const double fm = FMOI(ctx, K);
+        const double fq = Q10RUL(ctx, K);
+        const double part = fm * fq * P.TRANSF_RATE(p, j, L) * P.TRANSF_REL_NEQ(p, j);
+        const double total = TRANSFORM_NEQ(ctx, L);  // moves CUR_PATHWAY
+        const double g = counts_as_zero(total) ? 0.0 : part / total;
+        r = r + P.MOLAR_MASS(t) / P.MOLAR_MASS(p) * P.NEQ_DEGR(p, L) * g;
+    }
+    return r;
+}
+
+}  // namespace tarno

@@ -1,0 +1,48 @@
+// Transformation of the compound in CUR_COMPOUND and formation of its
+// products: total first-order rates in the equilibrium and kinetic domains of
+// one compartment, and formation rates from the precursors of the fixed
+// transformation network. The factors of each pathway are evaluated with
+// CUR_PATHWAY set to it.
+#pragma once
+#include <span>
+
+namespace tarno {
+struct RunContext;
+
+// Total transformation rate [1/d] of CUR_COMPOUND in the equilibrium domain of
+// compartment L, with the soil-surface photolysis of the applied substance in
+// compartment 1. Leaves CUR_PATHWAY at 6.
+double TRANSFORM(RunContext& ctx, int L);
+// Total transformation rate [1/d] of CUR_COMPOUND in the kinetic domain of
+// compartment L. Leaves CUR_PATHWAY at 6.
+double TRANSFORM_NEQ(RunContext& ctx, int L);
+// Formation [g/cm3/d] of compound T in compartment L from precursor
+// CUR_COMPOUND along pathway CUR_PATHWAY.
+double SOUCALC(RunContext& ctx, int L, int T);
+// Formation [g/cm3/d] of CUR_COMPOUND in compartment L from all its
+// precursors' equilibrium domain. Leaves CUR_COMPOUND and CUR_PATHWAY as found.
+double SOURCE(RunContext& ctx, int L);
+// Formation [g/cm2/d] of CUR_COMPOUND in the kinetic pool of compartment L
+// from its precursors' kinetic-domain transformation. Leaves CUR_COMPOUND and
+// CUR_PATHWAY as found.
+double SOURC_NEQ(RunContext& ctx, int L);
+
+// Soil-surface photolysis rate [1/d] of the applied substance along pathway j
+// in this step; stores it in PHOTOLYSIS_RATE_STEP(j).
+double surface_photolysis(RunContext& ctx, int j);
+
+// The transformation network.
+inline constexpr int kSink = 0;        // the pathway leads to "BR/CO2"
+inline constexpr int kNoPathway = -1;  // a slot the compound does not have
+// What pathway j (1..5) of compound c (1..9) forms: a compound 2..9, kSink or
+// kNoPathway.
+int pathway_product(int c, int j);
+struct FormationTerm {
+    int precursor;
+    int pathway;
+};
+// The (precursor, pathway) pairs that form compound t, in the order in which
+// their terms are computed; empty for the applied substance.
+std::span<const FormationTerm> formation_terms(int t);
+
+}  // namespace tarno
