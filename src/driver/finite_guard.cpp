@@ -50,6 +50,7 @@ void check_day_finite(RunContext& ctx) {
                             {"ET_SOIL_TOTAL", h.ET_SOIL_TOTAL},
                             {"MACROPORE_FLOW_TOTAL", h.MACROPORE_FLOW_TOTAL},
                             {"AIR_TEMP", ctx.MET.AIR_TEMP},
+                            {"FOLIAR_STORAGE", p.FOLIAR_STORAGE(0)},
                             {"POTENTIAL_ET_SUM_LONGTERM", a.POTENTIAL_ET_SUM_LONGTERM},
                             {"PRECIPITATION_SUM_LONGTERM", a.PRECIPITATION_SUM_LONGTERM},
                             {"IRRIGATION_SUM_LONGTERM", a.IRRIGATION_SUM_LONGTERM},
@@ -66,7 +67,8 @@ void check_day_finite(RunContext& ctx) {
                            {"SOIL_WATER_STORAGE", h.SOIL_WATER_STORAGE(k)},
                            {"WATER_INFLOW", h.WATER_INFLOW(k)},
                            {"ET_EXTRACTION", h.ET_EXTRACTION(k)},
-                           {"SOIL_TEMPERATURE", h.SOIL_TEMPERATURE(k)}};
+                           {"SOIL_TEMPERATURE", h.SOIL_TEMPERATURE(k)},
+                           {"VOLAT_FLUX", p.VOLAT_FLUX(k)}};
         for (const Named& v : q)
             if (!std::isfinite(v.value)) not_finite(ctx, v.name, 0, k, v.value);
     }
@@ -81,7 +83,8 @@ void check_day_finite(RunContext& ctx) {
                                {"SORBED_NEQ", p.SORBED_NEQ(c, k)},
                                {"ADV_FLUX", p.ADV_FLUX(c, k)},
                                {"DISP_FLUX", p.DISP_FLUX(c, k)},
-                               {"DEGR", p.DEGR(c, k)}};
+                               {"DEGR", p.DEGR(c, k)},
+                               {"PLANT_UPTAKE", p.PLANT_UPTAKE(c, k)}};
             for (const Named& v : q)
                 if (!std::isfinite(v.value)) not_finite(ctx, v.name, c, k, v.value);
         }
