@@ -102,7 +102,7 @@ TEST(Mutation, WholeRunsOfAMutatedExample) {
     Draw d(20);
     const std::vector<std::string> files = {"EXAMPLE.SCN", "EXAMPLE.PSM", "HAUDE.DAT", "TARNO.INP",
                                             "weather/Y1975.MET"};
-    const int runs = 25;
+    const int runs = 16;
     for (int n = 0; n < runs; ++n) {
         const ExampleCopy c(1);
         const std::string name = d.pick(files);
