@@ -117,14 +117,23 @@ void append_summary_record(const std::string& path, std::string_view record) {
 
 void end_of_run(RunContext& ctx) {
     compute_percentiles(ctx);
+    ctx.files.write(ctx.UNITS.PLOT_UNIT, io::list_directed(std::initializer_list<io::Item>{}));
     if (harmonised_mode(ctx)) {
         // The channel opened during the set-up made sure the file exists; the
-        // record goes in through its own locked append.
-        const std::string path = ctx.files.name(kSummaryUnit);
+        // record waits until every other file is written and closed, so that
+        // a run whose reports could not be written leaves no summary record.
+        ctx.driver.SUMMARY_PATH = ctx.files.name(kSummaryUnit);
         ctx.files.close(kSummaryUnit);
-        append_summary_record(path, summary_record(ctx));
+        ctx.driver.SUMMARY_PENDING = summary_record(ctx);
     }
-    ctx.files.write(ctx.UNITS.PLOT_UNIT, io::list_directed(std::initializer_list<io::Item>{}));
+}
+
+void append_pending_summary(RunContext& ctx) {
+    auto& d = ctx.driver;
+    if (d.SUMMARY_PENDING.empty()) return;
+    const std::string record = std::move(d.SUMMARY_PENDING);
+    d.SUMMARY_PENDING.clear();
+    append_summary_record(d.SUMMARY_PATH, record);
 }
 
 }  // namespace tarno

@@ -25,8 +25,14 @@ std::string summary_record(const RunContext& ctx);
 // A failure ends the run with the file system's message.
 void append_summary_record(const std::string& path, std::string_view record);
 
-// The end of a normal run: percentiles, the summary record in the
-// harmonised-scenario mode, the closing record of the time-series file.
+// The end of a normal run: percentiles, the closing record of the
+// time-series file and, in the harmonised-scenario mode, the summary record
+// made ready for append_pending_summary.
 void end_of_run(RunContext& ctx);
+
+// Appends the summary record that end_of_run made ready (nothing when there
+// is none). Called as the run's last act, after every other file has been
+// written and closed without error.
+void append_pending_summary(RunContext& ctx);
 
 }  // namespace tarno

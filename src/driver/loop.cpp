@@ -5,7 +5,9 @@
 
 #include "driver/annual.h"
 #include "driver/channels.h"
+#include "driver/finite_guard.h"
 #include "driver/setup.h"
+#include "driver/weather_domains.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
@@ -115,6 +117,7 @@ void run_day(RunContext& ctx) {
         ctx.PEST.FOLIAR_STORAGE_PREV = ctx.PEST.FOLIAR_STORAGE(0);
         misc.STEP_END_HOUR += static_cast<int>(24.0 * misc.TIME_STEP + 0.5);
     } while (misc.TIME_STEP < SP_0_9 && misc.STEP_END_HOUR < 25);
+    check_day_finite(ctx);
 }
 
 void run_year(RunContext& ctx) {
@@ -164,6 +167,7 @@ void read_weather_record(RunContext& ctx) {
                                 std::to_string(ctx.files.record_number(kWeatherUnit)) + ")");
     if (!r.ok()) io::stop_on_read_fault(r);
     met.AIR_TEMP = met.AIR_TEMP + met.TEMPERATURE_SHIFT;
+    check_weather_record(ctx);
     if (met.REL_HUMIDITY == 0.0) met.REL_HUMIDITY = 50.0;
 }
 

@@ -1,16 +1,28 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "driver/annual.h"
 #include "driver/loop.h"
 #include "driver/setup.h"
+#include "io/console.h"
 #include "io/stop.h"
 #include "state/context.h"
 
 namespace tarno {
+
+namespace {
+
+// One line on standard error; bytes of the input that would act on a
+// terminal (control bytes) are shown escaped.
+void say(const std::string& message) {
+    std::fprintf(stderr, "tarno: %s\n", io::escape_controls(message).c_str());
+}
+
+}  // namespace
 
 int run_program(RunContext& ctx) {
     int status = kExitNormal;
@@ -20,22 +32,34 @@ int run_program(RunContext& ctx) {
         end_of_run(ctx);
     } catch (const Stop& s) {
         status = s.status();
+        // The console is buffered: what it holds goes out before the message.
         ctx.console.flush();
-        if (!s.message().empty()) std::fprintf(stderr, "tarno: %s\n", s.message().c_str());
+        if (!s.message().empty()) say(s.message());
     } catch (const std::exception& e) {
         // A fault of the program itself: the run still ends in order.
         status = kExitInternal;
         ctx.console.flush();
-        std::fprintf(stderr, "tarno: internal error: %s\n", e.what());
+        say(std::string("internal error: ") + e.what());
     }
     ctx.console.finish();
     std::string unwritten = ctx.files.close_all();
     if (!unwritten.empty() && status == kExitNormal) {
         // Records still buffered at the end could not be written (a full
         // disk, say): the run must not look like a success.
-        std::fprintf(stderr, "tarno: cannot write file %s\n", unwritten.c_str());
+        say("cannot write file \"" + unwritten + "\": " + std::strerror(ctx.files.close_error()));
         status = kExitIoMessage;
     }
+    if (status == kExitNormal) {
+        // The summary record says the run succeeded: it goes in last, only
+        // after every other file has been written and closed.
+        try {
+            append_pending_summary(ctx);
+        } catch (const Stop& s) {
+            status = s.status();
+            if (!s.message().empty()) say(s.message());
+        }
+    }
+    ctx.files.release_directory_lock();
     return status;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "driver/channels.h"
+#include "input/domain.h"
+#include "input/readin.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
@@ -38,10 +40,21 @@ const io::Layout EDITION_BANNER{"('*** MIRAXTARNO ',I2,'.',I2,'.',I2,' *** (TARN
 // each goes into the error box.
 const io::Layout YEAR_LIMIT_MESSAGE{"(' NUMBER OF YEARS ',I5,' IS OUTSIDE 1 TO 100')"};
 const io::Layout DATE_LIMIT_MESSAGE{"(1X,A,' DATE (',I5,'.',I5,'.) IS NOT A DATE OF THE CALENDAR')"};
+const io::Layout DATE_ORDER_MESSAGE{
+    "(' END DATE (',I5,'.',I5,'.) LIES BEFORE THE START DATE (',I5,'.',I5,'.) OF A ONE-YEAR RUN')"};
 const io::Layout PLOT_COMPOUND_MESSAGE{"(' COMPOUND ',I8,' OF TIME SERIES ',I3,' IS OUTSIDE 0 TO 9')"};
 const io::Layout PF_CURVE_MESSAGE{
     "('FIELD CAPACITY AND WILTING POINT OF COMPARTMENT 1 ARE EQUAL (',G12.5,')',/,"
     "'NO PF CURVE CAN BE DERIVED - RECHECK SOIL INPUT')"};
+
+// Domains of the run control file's values (see input/domain.h): the
+// temperature shift any value within the bound of every value (the shifted
+// temperatures are judged in each weather record); the tillage depth (at or
+// below 0: no tillage) and the series depths lie above 10 km down; the series
+// constants take any value.
+const input::Domain TEMPERATURE_SHIFT = input::finite("TEMPERATURE_SHIFT");
+const input::Domain TILLAGE_DEPTH = input::between("TILLAGE_DEPTH", -input::kHugeValue, input::kLongestLength);
+const input::Domain PLOT_DEPTH = input::between("PLOT_DEPTH", -input::kHugeValue, input::kLongestLength);
 
 const std::string_view CROP_SURFACE_HEADER =
     " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation (g/cm2)\n";
@@ -95,6 +108,7 @@ void read_control_file(RunContext& ctx) {
                   misc.SHELL_MODE_TAG, misc.EDITION_MINOR, step_field, chr.SCENARIO_KIND,
                   ctx.MET.TEMPERATURE_SHIFT});
     if (chr.SCENARIO_KIND.blank()) chr.SCENARIO_KIND = "GRWT";
+    input::check_on_console(ctx, kControlUnit, TEMPERATURE_SHIFT, ctx.MET.TEMPERATURE_SHIFT);
 
     // A number of years outside 1 to 100 would overrun the weather file
     // table or leave the initialisation without a weather file; a date
@@ -112,6 +126,15 @@ void read_control_file(RunContext& ctx) {
         stop(kExitErrorBox);
     }
 
+    // A one-year run that ends before it starts would simulate no day and
+    // report success for nothing.
+    if (misc.NUM_YEARS == 1 && (misc.END_MONTH < misc.START_MONTH ||
+                                (misc.END_MONTH == misc.START_MONTH && misc.END_DAY < misc.START_DAY))) {
+        ctx.console.write(io::error_box(DATE_ORDER_MESSAGE,
+                                        {misc.END_DAY, misc.END_MONTH, misc.START_DAY, misc.START_MONTH}));
+        stop(kExitErrorBox, "the end date lies before the start date of a one-year run");
+    }
+
     misc.TIME_STEP = setup_time_step(step_field);
 
     ctx.console.write(io::format(SIMULATION_TIME_LINE, {misc.NUM_YEARS, misc.START_DAY, misc.START_MONTH,
@@ -124,6 +147,7 @@ void read_control_file(RunContext& ctx) {
 
     int series = 0;
     read_or_stop(ctx, kControlUnit, CONTROL_PLOT_COUNT_RECORD, {series, misc.TILLAGE_DEPTH, misc.NPLOTS_EXTRA});
+    input::check_on_console(ctx, kControlUnit, TILLAGE_DEPTH, misc.TILLAGE_DEPTH);
     misc.NPLOTS = series + misc.NPLOTS_EXTRA;
     if (misc.NPLOTS > MAX_PLOTS) {
         ctx.console.write(io::format(PLOT_LIMIT_BOX, {misc.NPLOTS}));
@@ -134,6 +158,7 @@ void read_control_file(RunContext& ctx) {
         read_or_stop(ctx, kControlUnit, CONTROL_PLOT_SERIES_RECORD,
                      {chr.PLOT_NAME(i), chr.PLOT_MODE(i), chr.PLOT_DEPTH(i), misc.PLOT_CONSTANT(i),
                       chr.PLOT_COMPOUND(i)});
+        input::check_on_console(ctx, kControlUnit, PLOT_DEPTH, chr.PLOT_DEPTH(i));
         // The compound indexes the compound tables.
         if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS) {
             ctx.console.write(io::error_box(PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i}));
@@ -147,6 +172,11 @@ void open_files(RunContext& ctx) {
     auto& files = ctx.files;
     auto& misc = ctx.MISC;
     const bool harmonised = harmonised_mode(ctx);
+
+    // No file is created, emptied or written before the run holds its
+    // directory: a second run started there is refused before it could
+    // empty the first run's reports.
+    files.lock_directory(".");
 
     // The summary record is appended after the existing records at the end
     // of the run; opening it here creates the file when it is missing.
@@ -200,6 +230,7 @@ void call_input_and_initialisation(RunContext& ctx) {
     if (status != 0)
         stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) +
                                 "); see ECHO.TRN");
+    check_unread_scenario_values(ctx);
 
     procs.ECHO(ctx);
     if (ctx.MISC.THETA_FLAG > 0) procs.THCALC(ctx);

@@ -1,6 +1,7 @@
 // The scenario title record and the crop catalogue HAUDE.DAT.
 #include <vector>
 
+#include "input/catalogue_domains.h"
 #include "input/frame.h"
 #include "input/scenario.h"
 #include "state/context.h"
@@ -41,6 +42,8 @@ void read_crop_catalogue(RunContext& ctx) {
                            f(r, 5), f(r, 6), f(r, 7), f(r, 8), f(r, 9), f(r, 10), f(r, 11),
                            f(r, 12)},
                           input::kMessage);
+        for (int m = 1; m <= 12; ++m)
+            input::check(ctx, kCatalogueUnit, input::catalogue_domain::HAUDE_FACTOR, f(r, m), r, m);
     }
     if (ctx.files.is_open(kCatalogueUnit)) ctx.files.close(kCatalogueUnit);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/frame.h"
+#include "input/scenario_domains.h"
 #include "input/scenario.h"
 #include "io/numeric.h"
 #include "state/context.h"
@@ -41,6 +42,23 @@ void read_crop_record(RunContext& ctx, int i, int values) {
         C.TILLAGE_FLAG(i),           ctx.MET.PAN_COEFF(i, 1),     ctx.MET.PAN_COEFF(i, 2)};
     input::read_free(ctx, kScenarioUnit, std::span<const io::Target>(all, values),
                      input::kStatusOrMessageAtEnd);
+    namespace D = input::scenario_domain;
+    const int u = kScenarioUnit;
+    input::check(ctx, u, D::CROP_MAX_INTERCEPTION, C.CROP_MAX_INTERCEPTION(i), i);
+    input::check(ctx, u, D::CROP_MAX_ROOT_DEPTH, C.CROP_MAX_ROOT_DEPTH(i), i);
+    input::check(ctx, u, D::CROP_MAX_COVER, C.CROP_MAX_COVER(i), i);
+    input::check(ctx, u, D::SURFACE_COND_AFTER_HARVEST, H.SURFACE_COND_AFTER_HARVEST(i), i);
+    if (H.EROSION_FLAG == 1)
+        for (int k = 1; k <= 3; ++k) input::check(ctx, u, D::USLE_C, H.USLE_C(i, k), i, k);
+    input::check(ctx, u, D::CROP_MAX_WEIGHT, C.CROP_MAX_WEIGHT(i), i);
+    if (values >= 18) {
+        input::check(ctx, u, D::REL_PENETRATION_POOR, C.REL_PENETRATION_POOR(i), i);
+        input::check(ctx, u, D::REL_PHOTODEG_POOR, C.REL_PHOTODEG_POOR(i), i);
+        input::check(ctx, u, D::REL_VOLATILISATION_POOR, C.REL_VOLATILISATION_POOR(i), i);
+        input::check(ctx, u, D::REL_WASHOFF_POOR, C.REL_WASHOFF_POOR(i), i);
+    }
+    if (values >= 21)
+        for (int s = 1; s <= 2; ++s) input::check(ctx, u, D::PAN_COEFF_ROW, ctx.MET.PAN_COEFF(i, s), i, s);
 }
 
 }  // namespace
@@ -73,6 +91,15 @@ void read_scenario_general(RunContext& ctx) {
                      {MET.PAN_COEFF(0, 0), MET.SNOW_MELT_COEFF, MET.ET_METHOD_FLAG, C.ET_DEPTH,
                       C.INITIAL_CROP_NUMBER, H.SURFACE_CONDITION, MET.PAN_COEFF(0, 1),
                       MET.PAN_COEFF(0, 2), MISC.INPUT_VERSION});
+    {
+        namespace D = input::scenario_domain;
+        const int u = kScenarioUnit;
+        for (int s = 0; s <= 2; ++s) input::check(ctx, u, D::PAN_COEFF, MET.PAN_COEFF(0, s), 0, s);
+        input::check(ctx, u, D::SNOW_MELT_COEFF, MET.SNOW_MELT_COEFF);
+        input::check(ctx, u, D::ET_METHOD_FLAG, MET.ET_METHOD_FLAG);
+        input::check(ctx, u, D::ET_DEPTH, C.ET_DEPTH);
+        input::check(ctx, u, D::SURFACE_CONDITION, H.SURFACE_CONDITION);
+    }
 
     // Input version: a new file has its own erosion flag record; in an older
     // file the version field holds the erosion flag.
@@ -88,6 +115,13 @@ void read_scenario_general(RunContext& ctx) {
     if (H.EROSION_FLAG == 1) {
         input::read_free(ctx, kScenarioUnit,
                          {H.USLE_K, H.USLE_LS, H.USLE_P, H.FIELD_AREA, MET.STORM_DURATION});
+        namespace D = input::scenario_domain;
+        const int u = kScenarioUnit;
+        input::check(ctx, u, D::USLE_K, H.USLE_K);
+        input::check(ctx, u, D::USLE_LS, H.USLE_LS);
+        input::check(ctx, u, D::USLE_P, H.USLE_P);
+        input::check(ctx, u, D::FIELD_AREA, H.FIELD_AREA);
+        input::check(ctx, u, D::STORM_DURATION, MET.STORM_DURATION);
     }
 
     // Crop table.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "input/frame.h"
+#include "input/substance_domains.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "state/context.h"
@@ -47,9 +48,12 @@ void read_product_sections(RunContext& ctx) {
         skip_records(ctx, U, 2);
         read_free(ctx, U, {ctx.MISC.KD_FLAG(c)});
         skip_records(ctx, U, 2);
+        const bool present = ctx.MISC.KD_FLAG(c) >= 0;
         read_free(ctx, U, {P.MOLAR_MASS(c)});
+        if (present) check(ctx, U, substance_domain::MOLAR_MASS, P.MOLAR_MASS(c), c);
         skip_records(ctx, U, 2);
         read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(c)});
+        if (present) check(ctx, U, substance_domain::PLANT_UPTAKE_FACTOR, P.PLANT_UPTAKE_FACTOR(c), c);
         skip_records(ctx, U, 3);
 
         read_transformation(ctx, c);

@@ -8,4 +8,10 @@ struct RunContext;
 // end of an input file) or 2 (unreadable value).
 void READIN(RunContext& ctx);
 
+// Once after a complete READIN: the values the run uses that no record gave
+// (water contents and organic carbon with a negative THETA_FLAG) and those
+// whose domain depends on a later record (class II curve numbers with runoff
+// on) against their domains; a value outside stops with the domain box.
+void check_unread_scenario_values(RunContext& ctx);
+
 }  // namespace tarno

@@ -2,9 +2,12 @@
 // and transformation values derived per horizon, the horizon-wise grid, the
 // initial levels, the report requests, runoff, DOC, macropores and latitude.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "input/frame.h"
+#include "input/scenario_domains.h"
 #include "input/scenario.h"
 #include "io/numeric.h"
 #include "state/context.h"
@@ -14,6 +17,7 @@ namespace tarno {
 namespace {
 
 using input::kScenarioUnit;
+namespace D = input::scenario_domain;
 
 const io::Layout NCOM2_LIMIT_LINE{
     "(' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)"};
@@ -53,7 +57,51 @@ void rates_by_biodegradation_factor(RunContext& ctx, int c, int h) {
                                                       "values not reasonable. Please check!"}));
 }
 
+// Field capacity must lie above the wilting point: the pF curve and the
+// water flow divide by their difference.
+void check_capacity_above_wilting(RunContext& ctx, int h, bool unread) {
+    const auto& H = ctx.HYDR;
+    if (H.FIELD_CAPACITY(h) > H.WILTING_POINT(h)) return;
+    const std::string file(unread ? ctx.CHAR.SCENARIO_FILE_NAME.trimmed() : std::string_view(ctx.files.name(kScenarioUnit)));
+    const std::string where = unread ? "NO RECORD (NOT READ) OF FILE " + file
+                                     : "RECORD " + std::to_string(ctx.files.record_number(kScenarioUnit)) +
+                                           " OF FILE " + file;
+    char wp[32];
+    std::snprintf(wp, sizeof wp, "%.7G", H.WILTING_POINT(h));
+    input::domain_stop(ctx, "FIELD_CAPACITY(" + std::to_string(h) + ")", H.FIELD_CAPACITY(h), where,
+                       std::string("ABOVE WILTING_POINT(") + std::to_string(h) + ") = " + wp);
+}
+
 }  // namespace
+
+void check_unread_scenario_values(RunContext& ctx) {
+    const auto& H = ctx.HYDR;
+    const auto& P = ctx.PEST;
+    const std::string file(ctx.CHAR.SCENARIO_FILE_NAME.trimmed());
+    if (ctx.MISC.THETA_FLAG < 0) {
+        // No record gives the water contents and the organic carbon.
+        for (int h = 1; h <= ctx.MISC.NHORIZ; ++h) {
+            input::check_unread(ctx, file, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
+            input::check_unread(ctx, file, D::WILTING_POINT, H.WILTING_POINT(h), h);
+            check_capacity_above_wilting(ctx, h, true);
+            input::check_unread(ctx, file, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
+        }
+    }
+    // With runoff on, every class II curve number must lie in a band that
+    // gives classes I and III; the runoff record that decides it comes long
+    // after the crop table, so the box names the crop-table row.
+    if (H.RUNOFF_FLAG != 0) {
+        for (int i = 1; i <= ctx.CROP.NDC; ++i) {
+            for (int k = 1; k <= 3; ++k) {
+                const int cn = H.CURVE_NUMBER(i, k, 2);
+                if (D::CURVE_NUMBER.holds(cn)) continue;
+                input::domain_stop(ctx, "CURVE_NUMBER(" + std::to_string(i) + "," + std::to_string(k) + ")", cn,
+                                   "CROP TABLE ROW " + std::to_string(i) + " OF FILE " + file + " (RUNOFF ON)",
+                                   D::CURVE_NUMBER.text());
+            }
+        }
+    }
+}
 
 int dispersion_flag(double flag) {
     const float f = static_cast<float>(flag);
@@ -134,6 +182,8 @@ void read_scenario_soil(RunContext& ctx) {
     input::read_free(ctx, kScenarioUnit,
                      {H.CORE_DEPTH, dispersion, H.NCOM2, MISC.BULK_DENSITY_FLAG, MISC.THETA_FLAG,
                       H.SOIL_HYDRAULICS_MODULE});
+    input::check(ctx, kScenarioUnit, D::CORE_DEPTH, H.CORE_DEPTH);
+    input::check(ctx, kScenarioUnit, D::SOIL_HYDRAULICS_MODULE, H.SOIL_HYDRAULICS_MODULE);
     MISC.DPFLAG = dispersion_flag(dispersion);
     check_compartment_count(ctx, H.NCOM2);
     for (int i = 1; i <= C.NDC; ++i) {
@@ -153,14 +203,29 @@ void read_scenario_soil(RunContext& ctx) {
                          {MISC.HORIZON_NUMBER(h), MISC.HORIZON_THICKNESS(h), H.BULK_DENSITY(h),
                           P.DISPERSION_COEFF(h), H.SOIL_WATER_CONTENT_OLD(h),
                           H.DRAINAGE_PARAMETER(h)});
+        input::check(ctx, kScenarioUnit, D::HORIZON_THICKNESS, MISC.HORIZON_THICKNESS(h), h);
+        input::check(ctx, kScenarioUnit, D::BULK_DENSITY, H.BULK_DENSITY(h), h);
+        input::check(ctx, kScenarioUnit, D::DISPERSION_COEFF, P.DISPERSION_COEFF(h), h);
+        input::check(ctx, kScenarioUnit, D::SOIL_WATER_CONTENT_OLD, H.SOIL_WATER_CONTENT_OLD(h), h);
+        input::check(ctx, kScenarioUnit, D::DRAINAGE_PARAMETER, H.DRAINAGE_PARAMETER(h), h);
         if (MISC.THETA_FLAG == 0) {
             input::read_free(ctx, kScenarioUnit,
                              {H.FIELD_CAPACITY(h), H.WILTING_POINT(h), P.ORGANIC_CARBON(h),
                               H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+            input::check(ctx, kScenarioUnit, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
+            input::check(ctx, kScenarioUnit, D::WILTING_POINT, H.WILTING_POINT(h), h);
+            check_capacity_above_wilting(ctx, h, false);
         } else if (MISC.THETA_FLAG > 0) {
             input::read_free(ctx, kScenarioUnit,
                              {H.SAND_PERCENT(h), H.CLAY_PERCENT(h), P.ORGANIC_CARBON(h),
                               H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+            input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
+            input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
+        }
+        if (MISC.THETA_FLAG >= 0) {
+            input::check(ctx, kScenarioUnit, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
+            input::check(ctx, kScenarioUnit, D::HORIZON_PH, H.HORIZON_PH(h), h);
+            input::check(ctx, kScenarioUnit, D::BIODEG_FACTOR, P.BIODEG_FACTOR(h), h);
         }
         if (MISC.DPFLAG > 0) H.DISPERSION_LENGTH(h) = P.DISPERSION_COEFF(h);
         for (int c = 1; c <= NCOMPOUNDS; ++c) {
@@ -213,6 +278,8 @@ void read_scenario_soil(RunContext& ctx) {
         std::vector<io::Target> levels;
         for (int k = 1; k <= H.NCOM2; ++k) levels.emplace_back(P.CONC_TOTAL_PER_WATER(1, k));
         input::read_fixed(ctx, kScenarioUnit, INITIAL_LEVEL_LAYOUT, levels);
+        for (int k = 1; k <= H.NCOM2; ++k)
+            input::check(ctx, kScenarioUnit, D::CONC_TOTAL_PER_WATER, P.CONC_TOTAL_PER_WATER(1, k), 1, k);
     }
 
     // Report requests.
@@ -244,6 +311,11 @@ void read_scenario_soil(RunContext& ctx) {
     } else {
         input::read_free(ctx, kScenarioUnit, {H.LATITUDE}, input::kMessage);
     }
+    input::check(ctx, kScenarioUnit, D::RUNOFF_INFILTRATION_DEPTH, H.RUNOFF_INFILTRATION_DEPTH);
+    input::check(ctx, kScenarioUnit, D::DOC_SOIL_WATER, P.DOC_SOIL_WATER);
+    input::check(ctx, kScenarioUnit, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
+    input::check(ctx, kScenarioUnit, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
+    input::check(ctx, kScenarioUnit, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
     if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
     P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;
     for (int c = 1; c <= NCOMPOUNDS; ++c) P.DOC_FACTOR(c) = 1.0 + P.DOC_EQ_CONST(c) * P.DOC_SOIL_WATER;

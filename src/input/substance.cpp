@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "input/frame.h"
+#include "input/substance_domains.h"
+#include "io/console.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "state/context.h"
@@ -96,6 +99,17 @@ private:
     int month_ = 0;
     int event_period_ = 1;
 
+    // The values of an application that is kept.
+    void check_values(int i, double interception_percent, double fraction_poor) {
+        namespace D = substance_domain;
+        check(ctx_, U, D::APP_AMOUNT, P_.APP_AMOUNT(i), i);
+        check(ctx_, U, D::APP_DEPTH, P_.APP_DEPTH(i), i);
+        check(ctx_, U, D::APP_INTERCEPTION, interception_percent, i);
+        check(ctx_, U, D::APP_FRACTION_POOR, fraction_poor, i);
+        check(ctx_, U, D::APP_HOUR, P_.APP_HOUR(i), i);
+        if (mode_ == DATE_MODE_CROP_EVENT) check(ctx_, U, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
+    }
+
     void check_count(int count) {
         if (count > NAPP) limit_stop(ctx_, NAPS_LIMIT_LINE, {count, NAPP});
     }
@@ -118,7 +132,14 @@ private:
                                P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
                               kApplicationRecord);
             const bool tolerated = !r.ok();
-            if (tolerated) P_.APP_HOUR(i) = 0;
+            if (tolerated) {
+                P_.APP_HOUR(i) = 0;
+                // Tolerated, but not in silence: the user learns which record
+                // lost its later values.
+                std::fprintf(stderr, "tarno: warning: %s; the application keeps the values read before it\n",
+                             io::escape_controls(r.message()).c_str());
+            }
+            const double interception_percent = P_.APP_INTERCEPTION(i);
             P_.APP_INTERCEPTION(i) = 0.01 * P_.APP_INTERCEPTION(i);
 
             // Applications dated before the start month of the first year are
@@ -135,6 +156,7 @@ private:
                                month_ == 8 || month_ == 10 || month_ == 12))
                 day_ = 30;
             if (month_ == 2 && day_ > 28) day_ = 28;
+            const double fraction_poor = P_.APP_FRACTION_POOR(i);
             if (P_.APP_FRACTION_POOR(i) > 1.0) P_.APP_FRACTION_POOR(i) = 1.0;
 
             P_.APP_DAY_OF_MONTH(i) = day_;
@@ -148,6 +170,7 @@ private:
                 --P_.NAPS;
                 continue;
             }
+            check_values(i, interception_percent, fraction_poor);
             ++i;
         }
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/frame.h"
+#include "input/substance_domains.h"
 #include "input/substance_parts.h"
 #include "io/numeric.h"
 #include "state/context.h"
@@ -28,6 +29,7 @@ void read_photolysis(RunContext& ctx) {
                    P.PHOTOLYSIS_RATE(4), P.PHOTOLYSIS_RADIATION(4), P.PHOTOLYSIS_RATE(5),
                    P.PHOTOLYSIS_RADIATION(5)},
                   kToleratedRecord);
+    for (int k = 1; k <= 5; ++k) check(ctx, U, substance_domain::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
     const bool complete = r.ok();
     if (complete) {
         skip_record(ctx, U);
@@ -44,15 +46,28 @@ void read_photolysis(RunContext& ctx) {
 
 void read_transformation(RunContext& ctx, int c) {
     auto& P = ctx.PEST;
+    namespace D = substance_domain;
     const int npath = PATHWAY_COUNT[c];
     const bool applied = c == 1;
-
+    // A compound that is absent (KD_FLAG below 0) has no values to judge.
+    const bool present = ctx.MISC.KD_FLAG(c) >= 0;
     for (int k = 1; k <= npath; ++k) {
         read_free(ctx, U,
                   {P.TRANSF_RATE(c, k, 1), P.TRANSF_TEMP(c, k), P.TRANSF_Q10(c, k),
                    P.TRANSF_MOIST_ABS(c, k), P.TRANSF_MOIST_REL(c, k), P.TRANSF_MOIST_EXP(c, k),
                    P.TRANSF_REL_NEQ(c, k)});
         P.TRANSF_RATE_EQ(c, k) = P.TRANSF_RATE(c, k, 1);
+        if (present) {
+            check(ctx, U, D::TRANSF_RATE, P.TRANSF_RATE(c, k, 1), c, k);
+            check(ctx, U, D::TRANSF_TEMP, P.TRANSF_TEMP(c, k), c, k);
+            check(ctx, U, D::TRANSF_Q10, P.TRANSF_Q10(c, k), c, k);
+            check(ctx, U, D::TRANSF_MOIST_ABS, P.TRANSF_MOIST_ABS(c, k), c, k);
+            check(ctx, U, D::TRANSF_MOIST_REL, P.TRANSF_MOIST_REL(c, k), c, k);
+            check(ctx, U, D::TRANSF_MOIST_EXP, P.TRANSF_MOIST_EXP(c, k), c, k);
+            check(ctx, U, D::TRANSF_REL_NEQ, P.TRANSF_REL_NEQ(c, k), c, k);
+            if (P.TRANSF_MOIST_EXP(c, k) != 0.0 && !(P.TRANSF_MOIST_REL(c, k) > 0.0))
+                check(ctx, U, D::TRANSF_MOIST_ABS_USED, P.TRANSF_MOIST_ABS(c, k), c, k);
+        }
     }
 
     // The option digit: 0 to 2 with transformation of the sorbed and gas
@@ -92,6 +107,22 @@ void read_transformation(RunContext& ctx, int c) {
          P.SORPTION_REL_CHANGE(c), P.KOC_REF2(c), P.PH_REF2(c), P.NEQ_SITE_FACTOR(c),
          P.NEQ_DESORPTION_RATE(c, 1)},
         kToleratedRecord);
+    if (present) {
+        check(ctx, U, D::KOC_REF, P.KOC_REF(c), c);
+        // The exponent of the Koc sorption; horizon rows bring their own.
+        if (ctx.MISC.KD_FLAG(c) == 1)
+            check(ctx, U, D::SORPTION_FREUNDLICH_EXP, ctx.input.SORPTION_FREUNDLICH_EXP(c), c);
+        check(ctx, U, D::PH_REF, P.PH_REF(c), c);
+        check(ctx, U, D::PKA, P.PKA(c), c);
+        check(ctx, U, D::FREUNDLICH_MIN_CONC, P.FREUNDLICH_MIN_CONC(c), c);
+        check(ctx, U, D::SORPTION_INCREASE_PER_YEAR, P.SORPTION_INCREASE_PER_YEAR(c), c);
+        check(ctx, U, D::DOC_EQ_CONST, P.DOC_EQ_CONST(c), c);
+        check(ctx, U, D::SORPTION_REL_CHANGE, P.SORPTION_REL_CHANGE(c), c);
+        check(ctx, U, D::KOC_REF2, P.KOC_REF2(c), c);
+        check(ctx, U, D::PH_REF2, P.PH_REF2(c), c);
+        check(ctx, U, D::NEQ_SITE_FACTOR, P.NEQ_SITE_FACTOR(c), c);
+        check(ctx, U, D::NEQ_DESORPTION_RATE, P.NEQ_DESORPTION_RATE(c, 1), c, 1);
+    }
     if (r.ok()) {
         skip_record(ctx, U);
     } else {
@@ -121,6 +152,11 @@ void read_transformation(RunContext& ctx, int c) {
         io::Target targets[7] = {P.KD(c, h),  P.FREUNDLICH_EXP(c, h), factor[1], factor[2],
                                  factor[3], factor[4],             factor[5]};
         read_free(ctx, U, std::span<const io::Target>(targets, 2 + npath));
+        if (present) {
+            check(ctx, U, D::KD, P.KD(c, h), c, h);
+            check(ctx, U, D::HORIZON_FREUNDLICH_EXP, P.FREUNDLICH_EXP(c, h), c, h);
+            for (int k = 1; k <= npath; ++k) check(ctx, U, D::TRANSF_FACTOR, factor[k], k);
+        }
         for (int k = 1; k <= npath; ++k)
             P.TRANSF_RATE(c, k, h) = factor[k] * ctx.input.BASE_TRANSF_RATE(c, k);
         if (P.FREUNDLICH_EXP(c, h) <= 0.0) P.FREUNDLICH_EXP(c, h) = SP_0_9;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "input/domain.h"
 #include "input/frame.h"
+#include "input/substance_domains.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "io/numeric.h"
@@ -34,12 +36,29 @@ std::string solubility_box() {
            "WATER SOLUBILITY IS ZERO.\n";
 }
 
+// The values of a Henry record (j: first or second temperature); the
+// enthalpy and the temperature only where the record holds them.
+void check_henry_record(RunContext& ctx, int j) {
+    namespace D = substance_domain;
+    auto& P = ctx.PEST;
+    check(ctx, U, D::HENRY_CONST, P.HENRY_CONST(j, 1), j, 1);
+    check(ctx, U, D::SOLUBILITY, P.SOLUBILITY(j), j);
+    check(ctx, U, D::MOLAR_MASS, P.MOLAR_MASS(1), 1);
+    check(ctx, U, D::VAPOUR_PRESSURE, P.VAPOUR_PRESSURE(j), j);
+    check(ctx, U, D::DIFF_COEFF_AIR, P.DIFF_COEFF_AIR);
+    check(ctx, U, D::VOLAT_LAYER_DEPTH, P.VOLAT_LAYER_DEPTH);
+    check(ctx, U, D::ENTHALPY_VOLAT, P.ENTHALPY_VOLAT);
+    check(ctx, U, D::HENRY_TEMP, P.HENRY_TEMP(j), j);
+}
+
 }  // namespace
 
 void read_crop_surface_and_volatilisation(RunContext& ctx) {
     auto& P = ctx.PEST;
 
+    namespace D = substance_domain;
     read_free(ctx, U, {P.PLANT_MODEL, P.DAILY_DEPOSITION}, kPlantModelRecord);
+    check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
 
     if (P.PLANT_MODEL >= 2 && P.PLANT_MODEL <= 4) {
         io::ReadResult r;
@@ -60,6 +79,13 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
             P.IRRADIATION_REF = 500.0;
             P.LAMINAR_LAYER = sp(0.03);
         }
+        check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
+        check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
+        if (P.PLANT_MODEL == 3) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
+        check(ctx, U, D::PENETRATION_RATE, P.PENETRATION_RATE);
+        check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
+        check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);
+        check(ctx, U, D::LAMINAR_LAYER, P.LAMINAR_LAYER);
     }
 
     skip_records(ctx, U, 2);
@@ -72,9 +98,11 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
         read_free(ctx, U,
                   {P.HENRY_CONST(1, 1), P.SOLUBILITY(1), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(1),
                    P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH, P.ENTHALPY_VOLAT, P.HENRY_TEMP(1)});
+        check_henry_record(ctx, 1);
         read_free(ctx, U,
                   {P.HENRY_CONST(2, 1), P.SOLUBILITY(2), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(2),
                    P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH, P.ENTHALPY_VOLAT, P.HENRY_TEMP(2)});
+        check_henry_record(ctx, 2);
         if (std::fabs(P.HENRY_TEMP(2) - P.HENRY_TEMP(1)) < sp(1.0e-5))
             P.HENRY_TEMP(2) = P.HENRY_TEMP(1) + 10.0;
     } else {
@@ -83,6 +111,7 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
         read_free(ctx, U,
                   {P.HENRY_CONST(1, 1), P.SOLUBILITY(1), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(1),
                    P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH});
+        check_henry_record(ctx, 1);
         P.VAPOUR_PRESSURE(2) = P.VAPOUR_PRESSURE(1);
         P.HENRY_CONST(2, 1) = P.HENRY_CONST(1, 1);
         P.SOLUBILITY(2) = P.SOLUBILITY(1);
@@ -108,8 +137,15 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
                                          (0.1 * (P.HENRY_TEMP(2) - P.HENRY_TEMP(1))));
     }
 
+    // Temperatures so close that the ratio of the constants has no finite
+    // power (equal ones became 10 degrees apart above).
+    if (!std::isfinite(P.HENRY_Q10))
+        domain_stop(ctx, "HENRY_TEMP(2)", P.HENRY_TEMP(2),
+                    "RECORD " + std::to_string(ctx.files.record_number(U)) + " OF FILE " + ctx.files.name(U),
+                    "A DIFFERENCE TO HENRY_TEMP(1) THAT GIVES A FINITE HENRY_Q10");
     skip_records(ctx, U, 2);
     read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(1)});
+    check(ctx, U, D::PLANT_UPTAKE_FACTOR, P.PLANT_UPTAKE_FACTOR(1), 1);
     skip_records(ctx, U, 3);
 }
 

@@ -5,6 +5,30 @@
 
 namespace tarno::io {
 
+namespace {
+bool control_byte(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u < 32 && c != '\t') || u == 127;
+}
+}  // namespace
+
+std::string escape_controls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (!control_byte(c)) {
+            out.push_back(c);
+            continue;
+        }
+        const unsigned char u = static_cast<unsigned char>(c);
+        out += "\\x";
+        out.push_back(kHex[u >> 4]);
+        out.push_back(kHex[u & 15]);
+    }
+    return out;
+}
+
 Console::Console() : out_(&std::cout) {}
 Console::Console(std::ostream& out) : out_(&out) {}
 
@@ -24,7 +48,14 @@ void Console::write(std::string_view records) {
         } else if (line_open_) {
             out_->put('\n');
         }
-        out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+        bool plain = true;
+        for (char c : text) plain = plain && !control_byte(c);
+        if (plain) {
+            out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+        } else {
+            const std::string shown = escape_controls(text);
+            out_->write(shown.data(), static_cast<std::streamsize>(shown.size()));
+        }
         line_open_ = true;
         i = e + 1;
     }

@@ -1,11 +1,17 @@
 // The console: records whose first character is carriage control, not shown.
 // A blank (or '1') starts a new line; '+' rewrites the current line. Records
-// go to standard output (or to the stream a test gives).
+// go to standard output (or to the stream a test gives), control bytes
+// inside a record escaped.
 #pragma once
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace tarno::io {
+
+// The text with each control byte (below 32 except the tab, and 127) shown
+// as \xNN, so that bytes of an input file cannot act on a terminal.
+std::string escape_controls(std::string_view text);
 
 class Console {
 public:

@@ -18,14 +18,12 @@ struct Files::Channel {
     std::FILE* f = nullptr;
     std::string name;
     long record = 0;
-    char* line = nullptr;  // getline's buffer
-    std::size_t cap = 0;
+    std::string text;  // the record last read
     // Last transfer (a read/write stream needs a positioning between them).
     enum class Last { None, Read, Write } last = Last::None;
 
     ~Channel() {
         if (f) std::fclose(f);
-        std::free(line);
     }
 };
 
@@ -52,7 +50,34 @@ void lock(int fd, Share share, const std::string& name) {
 }  // namespace
 
 Files::Files() = default;
-Files::~Files() { close_all(); }
+Files::~Files() {
+    close_all();
+    release_directory_lock();
+}
+
+void Files::lock_directory(std::string_view dir) {
+    if (dir_lock_fd_ >= 0) return;
+    const std::string path(dir);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail("cannot open directory", path, errno);
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            stop(kExitIoMessage, "directory \"" + path + "\" is in use by another run (lock refused)");
+        fail("cannot lock directory", path, err);
+    }
+    dir_lock_fd_ = fd;
+}
+
+void Files::release_directory_lock() {
+    if (dir_lock_fd_ >= 0) ::close(dir_lock_fd_);
+    dir_lock_fd_ = -1;
+}
 
 std::string Files::host_path(std::string_view name) {
     std::size_t n = name.size();
@@ -84,16 +109,35 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 
 std::FILE* open_fd(const std::string& path, int flags, Share share, const char* mode, bool truncate) {
+    // Opened without blocking, so that a named pipe cannot hold the run
+    // before it is recognised and refused.
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) fail("cannot open file", path, errno);
     struct stat st {};
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail("cannot open file", path, err);
+    }
+    bool regular = S_ISREG(st.st_mode);
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         fail("cannot open file", path, EISDIR);
+    }
+    // Records come from regular files or devices; a pipe or a socket may
+    // never end or never deliver.
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        stop(kExitIoMessage, "cannot open file \"" + path + "\": not a regular file (a pipe or socket)");
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail("cannot open file", path, err);
     }
     lock(fd, share, path);
     // Truncated only once the lock is held, so that a refused lock leaves
@@ -165,7 +209,10 @@ std::string Files::close_all() {
     // handed back, so that a normal end can still report it.
     std::string failed;
     for (auto& [unit, ch] : channels_) {
-        if (ch->f && std::fclose(ch->f) != 0 && failed.empty()) failed = ch->name;
+        if (ch->f && std::fclose(ch->f) != 0 && failed.empty()) {
+            failed = ch->name;
+            close_error_ = errno;
+        }
         ch->f = nullptr;
     }
     channels_.clear();
@@ -194,16 +241,29 @@ bool Files::next_record(int unit, std::string_view& record) {
     if (ch.last == Channel::Last::Write && std::fflush(ch.f) != 0)
         fail("cannot write file", ch.name, errno);
     ch.last = Channel::Last::Read;
+    // Byte by byte up to the line end into the channel's own buffer, with a
+    // limit: a device that never sends a line end (/dev/zero) must not
+    // exhaust the memory. The buffer keeps its size from record to record.
+    if (ch.text.size() < kMaxRecordLength) ch.text.resize(kMaxRecordLength);
+    char* buf = ch.text.data();
+    std::FILE* f = ch.f;
+    std::size_t len = 0;
+    bool any = false;
     errno = 0;
-    ssize_t n = getline(&ch.line, &ch.cap, ch.f);
-    if (n < 0) {
-        if (std::ferror(ch.f)) fail("cannot read file", ch.name, errno ? errno : EIO);
-        return false;
+    for (;;) {
+        const int c = getc_unlocked(f);
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n') break;
+        if (len >= kMaxRecordLength)
+            stop(kExitIoMessage, "record " + std::to_string(ch.record + 1) + " of file \"" + ch.name +
+                                     "\" is longer than " + std::to_string(kMaxRecordLength) + " bytes");
+        buf[len++] = static_cast<char>(c);
     }
-    std::size_t len = static_cast<std::size_t>(n);
-    if (len > 0 && ch.line[len - 1] == '\n') --len;
-    if (len > 0 && ch.line[len - 1] == '\r') --len;
-    record = std::string_view(ch.line, len);
+    if (std::ferror(f)) fail("cannot read file", ch.name, errno ? errno : EIO);
+    if (!any) return false;
+    if (len > 0 && buf[len - 1] == '\r') --len;
+    record = std::string_view(buf, len);
     ++ch.record;
     return true;
 }

@@ -12,6 +12,9 @@
 // file and for writing the echo file). A lock that cannot be had ends the run
 // with a message naming the file.
 //
+// A file is opened without blocking and must be a regular file or a device:
+// a named pipe or a socket is refused.
+//
 // Every failure to open, read or write ends the run with the file system's
 // message naming the file (Stop with kExitIoMessage).
 #pragma once
@@ -24,6 +27,8 @@
 namespace tarno::io {
 
 enum class Share { Default, NoOtherWriter, Exclusive };
+
+inline constexpr std::size_t kMaxRecordLength = 65536;
 
 class Files {
 public:
@@ -41,6 +46,15 @@ public:
     // Flushes and closes every channel; returns the name of the first file
     // that could not be written completely (empty when all went well).
     std::string close_all();
+    // The file system's reason (errno) for the failure close_all reported.
+    int close_error() const { return close_error_; }
+
+    // Takes an exclusive lock of the directory `dir` (the run's own files
+    // live there) without blocking; a directory held by another run ends this
+    // one before it touches any file. The lock is held until it is released
+    // or the object goes; closing the channels keeps it.
+    void lock_directory(std::string_view dir);
+    void release_directory_lock();
     bool is_open(int unit) const;
 
     // Writes whole records (text ending in '\n'). Writing to a channel that is
@@ -48,7 +62,8 @@ public:
     void write(int unit, std::string_view records);
 
     // Reads the next record without its line end (a trailing '\r' is
-    // removed). Returns false at the end of the file.
+    // removed). Returns false at the end of the file. A record longer than
+    // kMaxRecordLength bytes ends the run naming the file and the record.
     bool read_record(int unit, std::string& record);
     // The same without a copy: `record` views the channel's buffer and stays
     // valid until the next transfer on the channel.
@@ -67,6 +82,8 @@ public:
 private:
     struct Channel;
     std::map<int, std::unique_ptr<Channel>> channels_;
+    int close_error_ = 0;
+    int dir_lock_fd_ = -1;
     Channel& get(int unit);
     const Channel& get(int unit) const;
 };

@@ -2,6 +2,7 @@
 // next, and the table of processes the driver calls.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "io/arr.h"
 #include "io/text.h"
@@ -61,6 +62,12 @@ struct DriverWork {
     Arr2<double, 1, 9, 1, 500> ANNUAL_LEACH_CONC{};
     float FOURTH_LARGEST_CONC = 0;
     Arr<double, 1, 9> PERCENTILE_80_CONC{};
+
+    // The summary record of a harmonised run and its file, kept by
+    // end_of_run until the run's other files are closed without error
+    // (append_pending_summary appends it as the run's last act).
+    std::string SUMMARY_PATH;
+    std::string SUMMARY_PENDING;
 };
 
 }  // namespace tarno

@@ -305,7 +305,9 @@ TEST(YearLoop, LeapYearFromTheFirstRecord) {
     }
 }
 
-TEST(YearLoop, MonthOutsideTheCalendarNamesNoMonth) {
+TEST(YearLoop, MonthOutsideTheCalendarIsRefused) {
+    // A record month outside the calendar stops the run with the box naming
+    // the weather file, the record and the field.
     ScratchDir dir;
     Scenario s;
     s.end_day = 1;
@@ -314,8 +316,8 @@ TEST(YearLoop, MonthOutsideTheCalendarNamesNoMonth) {
     s.write(dir);
     Recorder rec;
     RunResult r = run_in(dir, &rec);
-    ASSERT_EQ(r.status, kExitNormal) << r.err;
-    EXPECT_NE(r.console.find("CURRENT SIMULATION MONTH:     YEAR   1      "), std::string::npos) << r.console;
+    EXPECT_EQ(r.status, kExitErrorBox) << r.err;
+    EXPECT_NE(r.err.find("value 13 of MONTH in RECORD 2 OF FILE weather1.met"), std::string::npos) << r.err;
 }
 
 TEST(YearLoop, DateMismatchBox) {

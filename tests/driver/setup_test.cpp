@@ -23,14 +23,14 @@ const std::string kCropSurfaceHeader =
 const std::string kConsoleStart =
     "\n\n\n" + std::string(14, ' ') + "SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT WITH\n\n" +
     std::string(28, ' ') + "TARNO 4.01  (VERSION Mar 2012)\n\n\n\n\n" + std::string(14, ' ') +
-    "SIMULATION TIME:  1 YEARS ( 2. 1. --  1. 1.)\n\n\n";
+    "SIMULATION TIME:  1 YEARS ( 1. 1. --  1. 1.)\n\n\n";
 
-// A run of one year in which no day is simulated (the end date lies before
-// the start date): the set-up, the year's header and the end of the run.
-Scenario no_day_run(const std::string& tag) {
+// A run of one year and one day: the set-up, the year's header, a day whose
+// work the recorder leaves undone, and the end of the run.
+Scenario one_day_run(const std::string& tag) {
     Scenario s;
     s.tag = tag;
-    s.start_day = 2;
+    s.start_day = 1;
     s.end_day = 1;
     s.end_month = 1;
     s.weather = {"Title of the weather\n" + weather_record(1, 1, 1, 0.0)};
@@ -119,9 +119,12 @@ TEST(ControlFile, LimitsStopWithABoxOnTheConsole) {
         {[](Scenario& s) { s.series_count = 170; s.extra = 11; }, "  NPLOTS VALUE OF   181 IS GREATER THAN 180"},
         {[](Scenario& s) { s.num_years = 0; }, "NUMBER OF YEARS     0 IS OUTSIDE 1 TO 100"},
         {[](Scenario& s) { s.num_years = 101; }, "NUMBER OF YEARS   101 IS OUTSIDE 1 TO 100"},
-        {[](Scenario& s) { s.start_month = 13; }, "START DATE (    2.   13.) IS NOT A DATE OF THE CALENDAR"},
+        {[](Scenario& s) { s.start_month = 13; }, "START DATE (    1.   13.) IS NOT A DATE OF THE CALENDAR"},
         {[](Scenario& s) { s.end_day = 0; }, "END DATE (    0.    1.) IS NOT A DATE OF THE CALENDAR"},
         {[](Scenario& s) { s.end_day = 31; s.end_month = 4; }, "END DATE (   31.    4.) IS NOT A DATE"},
+        {[](Scenario& s) { s.start_day = 2; }, "END DATE (    1.    1.) LIES BEFORE THE START DATE (    2.    1.)"},
+        {[](Scenario& s) { s.start_month = 3; s.end_month = 2; s.end_day = 28; },
+         "END DATE (   28.    2.) LIES BEFORE THE START DATE (    1.    3.)"},
         {[](Scenario& s) { s.series = {"    ACON    TSER    100.      1.      10"}; },
          "COMPOUND       10 OF TIME SERIES   1 IS OUTSIDE 0 TO 9"},
         {[](Scenario& s) { s.series = {"    ACON    TSER    100.      1.       1",
@@ -130,7 +133,7 @@ TEST(ControlFile, LimitsStopWithABoxOnTheConsole) {
     };
     for (const auto& k : cases) {
         ScratchDir dir;
-        Scenario s = no_day_run("Version");
+        Scenario s = one_day_run("Version");
         k.change(s);
         s.write(dir);
         Recorder rec;
@@ -147,7 +150,7 @@ TEST(ControlFile, LimitsStopWithABoxOnTheConsole) {
 
 TEST(ControlFile, PlotLimitBoxExactBytes) {
     ScratchDir dir;
-    Scenario s = no_day_run("Plain");
+    Scenario s = one_day_run("Plain");
     s.series_count = 170;
     s.extra = 11;
     s.write(dir);
@@ -163,21 +166,27 @@ TEST(ControlFile, PlotLimitBoxExactBytes) {
 
 TEST(ControlFile, TwentyNinthFebruaryIsADateOfTheCalendar) {
     ScratchDir dir;
-    Scenario s = no_day_run("Plain");
+    Scenario s = one_day_run("Plain");
     s.start_day = 29;
     s.start_month = 2;
+    s.end_day = 1;
+    s.end_month = 3;
     s.write(dir);
     Recorder rec;
-    EXPECT_EQ(run_in(dir, &rec).status, kExitNormal);
+    // Past the control file's checks the run looks for 29 February in a
+    // weather file that holds 1 January only.
+    EXPECT_EQ(run_in(dir, &rec).status, kExitEarlyEnd);
 }
 
 TEST(FileSetUp, BannersAndHeadersInThePlainMode) {
     ScratchDir dir;
-    no_day_run("Plain").write(dir);
+    one_day_run("Plain").write(dir);
     Recorder rec;
     RunResult r = run_in(dir, &rec);
     ASSERT_EQ(r.status, kExitNormal) << r.err;
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"READIN", "ECHO", "INITL"}));
+    ASSERT_GE(rec.log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(rec.log.begin(), rec.log.begin() + 3),
+              (std::vector<std::string>{"READIN", "ECHO", "INITL"}));
     EXPECT_EQ(dir.file("CHEM.TRN"), kVersionBanner + kEmpty);
     EXPECT_EQ(dir.file("KONZCHEM.TRN"), kVersionBanner + kEmpty);
     EXPECT_EQ(dir.file("WASSER.TRN"), kVersionBanner + kEmpty);
@@ -197,7 +206,7 @@ TEST(FileSetUp, BannersAndHeadersInThePlainMode) {
 
 TEST(FileSetUp, LowerCaseVersionTagIsThePlainMode) {
     ScratchDir dir;
-    Scenario s = no_day_run("version");
+    Scenario s = one_day_run("version");
     s.harmonised_files = false;  // no check file needed
     s.write(dir);
     Recorder rec;
@@ -209,7 +218,7 @@ TEST(FileSetUp, LowerCaseVersionTagIsThePlainMode) {
 
 TEST(FileSetUp, BannersAndSummaryInTheHarmonisedMode) {
     ScratchDir dir;
-    no_day_run("Version").write(dir);
+    one_day_run("Version").write(dir);
     const std::string record = "subst.dat\tscen.dat" + [] {
         std::string sums;
         for (int i = 0; i < 7; ++i) sums += "     0.000\t";
@@ -239,9 +248,8 @@ TEST(FileSetUp, TimeSeriesHeaderAndEditionLine) {
     struct Case { const char* kind; const char* line; };
     for (const Case& k : {Case{"    ", "MIRAXTARNO  5. 1. 7"}, Case{"SOIL", "IVRA TARNO  5. 1. 7"}}) {
         ScratchDir dir;
-        Scenario s = no_day_run("Version");
+        Scenario s = one_day_run("Version");
         s.kind = k.kind;
-        s.start_month = 3;
         s.series = {"    ACON    TSER    100.      1.       0", "    PFLX    TCUM     80.      1.       3"};
         s.extra = 1;
         s.series_count = 1;
@@ -251,7 +259,7 @@ TEST(FileSetUp, TimeSeriesHeaderAndEditionLine) {
         RunResult r = run_in(dir, &rec);
         ASSERT_EQ(r.status, kExitNormal) << r.err;
         EXPECT_EQ(dir.file("PLOT.TRN"), kEditionBanner + kEmpty + pad("Title of the weather", 160) + "\n" +
-                                            "    -1     2     1\n" + std::string(9, ' ') +
+                                            "     1     2     1\n" + std::string(9, ' ') +
                                             "   ACON      PFLX      \n" + std::string(9, ' ') +
                                             "    100.       30.    \n" + std::string(9, ' ') +
                                             "  PESTIC    MET B1    \n" + kEmpty);
@@ -266,7 +274,7 @@ TEST(FileSetUp, EditionPatchFromColumnsFiveAndSix) {
     const Case cases[] = {{"SCN  7 rest", 7}, {"SCN12", 2}, {"SCN    rest", 0}, {"SCN x7 rest", 0}, {"", 0}};
     for (const auto& k : cases) {
         ScratchDir dir;
-        Scenario s = no_day_run("Version");
+        Scenario s = one_day_run("Version");
         s.scenario_first = k.first;
         s.write(dir);
         Recorder rec;
@@ -278,7 +286,7 @@ TEST(FileSetUp, EditionPatchFromColumnsFiveAndSix) {
 
 TEST(FileSetUp, EmptyScenarioFileEndsTheRun) {
     ScratchDir dir;
-    no_day_run("Plain").write(dir);
+    one_day_run("Plain").write(dir);
     write_file(dir.run() / "scen.dat", "");
     Recorder rec;
     RunResult r = run_in(dir, &rec);
@@ -299,7 +307,7 @@ TEST(FileSetUp, MissingFilesEndTheRun) {
     };
     for (const auto& k : cases) {
         ScratchDir dir;
-        no_day_run(k.tag).write(dir);
+        one_day_run(k.tag).write(dir);
         fs::remove(dir.run() / k.missing);
         Recorder rec;
         RunResult r = run_in(dir, &rec);
@@ -312,7 +320,9 @@ TEST(FileSetUp, MissingFilesEndTheRun) {
         }
         if (k.banners_written) {
             EXPECT_EQ(dir.file("CHEM.TRN"), kVersionBanner + kEmpty);
-            EXPECT_EQ(rec.log, (std::vector<std::string>{"READIN", "ECHO", "INITL"}));
+            ASSERT_GE(rec.log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(rec.log.begin(), rec.log.begin() + 3),
+              (std::vector<std::string>{"READIN", "ECHO", "INITL"}));
         }
     }
 }
@@ -320,7 +330,7 @@ TEST(FileSetUp, MissingFilesEndTheRun) {
 TEST(FileSetUp, InputStatusBox) {
     for (int status : {1, 2, 3}) {
         ScratchDir dir;
-        no_day_run("Plain").write(dir);
+        one_day_run("Plain").write(dir);
         Recorder rec;
         RunResult r = run_in(dir, &rec, [&](RunContext& ctx) {
             ctx.driver.procs.READIN = [&](RunContext& c) {
@@ -343,7 +353,7 @@ TEST(FileSetUp, InputStatusBox) {
 
 TEST(FileSetUp, WaterRetentionOnlyWhenAsked) {
     ScratchDir dir;
-    no_day_run("Plain").write(dir);
+    one_day_run("Plain").write(dir);
     Recorder rec;
     RunResult r = run_in(dir, &rec, [&](RunContext& ctx) {
         ctx.driver.procs.READIN = [&](RunContext& c) {
@@ -352,7 +362,9 @@ TEST(FileSetUp, WaterRetentionOnlyWhenAsked) {
         };
     });
     EXPECT_EQ(r.status, kExitNormal);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"READIN", "ECHO", "THCALC", "INITL"}));
+    ASSERT_GE(rec.log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rec.log.begin(), rec.log.begin() + 4),
+              (std::vector<std::string>{"READIN", "ECHO", "THCALC", "INITL"}));
 }
 
 TEST(PfCurve, ConstantsOfCompartmentOne) {
@@ -366,7 +378,7 @@ TEST(PfCurve, ConstantsOfCompartmentOne) {
 
 TEST(PfCurve, EqualFieldCapacityAndWiltingPointStopBeforeTheYearLoop) {
     ScratchDir dir;
-    no_day_run("Plain").write(dir);
+    one_day_run("Plain").write(dir);
     Recorder rec;
     rec.init = [](RunContext& c) { c.HYDR.WILTING_POINT(1) = c.HYDR.FIELD_CAPACITY(1); };
     RunResult r = run_in(dir, &rec);

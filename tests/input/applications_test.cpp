@@ -251,15 +251,15 @@ TEST_F(Applications, CropEventInTheYearOfThePreviousApplication) {
 TEST_F(Applications, CropEventsThatDoNotExistGetNoDay) {
     ctx->MISC.INPUT_VERSION = "TARNO401";
     // Crops in years 1, 2 and 4: nothing emerges in year 3 or 5, nothing
-    // is harvested twice in year 1, event 7 does not exist. Those
-    // applications keep no day; the search goes on from where it was.
+    // is harvested twice in year 1. Those applications keep no day; the
+    // search goes on from where it was.
     periods({{100, 1, 250, 1}, {110, 2, 260, 2}, {130, 4, 280, 4}});
-    ASSERT_EQ(read("1 0 9\n6\n"
-                   "0 0 3 1 0 0 0 0\n0 0 5 1 0 0 0 0\n0 0 4 1 0 0 0 0\n0 7 4 1 0 0 0 0\n"
+    ASSERT_EQ(read("1 0 9\n5\n"
+                   "0 0 3 1 0 0 0 0\n0 0 5 1 0 0 0 0\n0 0 4 1 0 0 0 0\n"
                    "0 5 9 1 0 0 0 0\n0 3 4 1 0 0 0 0\n"),
               0);
-    EXPECT_EQ(ctx->PEST.NAPS, 6);
-    EXPECT_EQ(days(), (std::vector<int>{-999, -999, 130, -999, -999, 130}));
+    EXPECT_EQ(ctx->PEST.NAPS, 5);
+    EXPECT_EQ(days(), (std::vector<int>{-999, -999, 130, -999, 130}));
 
     // No crop periods at all, also for an application year of 0.
     periods({});
@@ -285,15 +285,30 @@ TEST_F(Applications, DateModeNineTakesBlockTwoWithCropEventDates) {
 TEST_F(Applications, BlockApplicationWithoutItsCropEventHasNoDay) {
     ctx->MISC.INPUT_VERSION = "TARNO401";
     periods({{100, 1, 250, 1}, {110, 2, 260, 2}});
-    // The default list fills slots 1 and 2 with days; in block 2 nothing
-    // emerges in year 3 and event 8 does not exist: those slots must not
-    // keep the default list's days.
+    // The default list fills slots 1 to 3 with days; in block 2 nothing
+    // emerges in year 3 and nothing is harvested in year 5: those slots must
+    // not keep the default list's days.
     ASSERT_EQ(read("2 0 9\n3\n0 0 1 1 0 0 0 0\n0 2 2 1 0 0 0 0\n0 2 2 1 0 0 0 0\n"
-                   "  3         XYZ\n0 0 1 5 0 0 0 0\n0 0 3 6 0 0 0 0\n0 8 2 7 0 0 0 0\n"),
+                   "  3         XYZ\n0 0 1 5 0 0 0 0\n0 0 3 6 0 0 0 0\n0 2 5 7 0 0 0 0\n"),
               0);
     EXPECT_EQ(ctx->PEST.NAPS, 3);
     EXPECT_EQ(days(), (std::vector<int>{100, -999, -999}));
-    EXPECT_EQ(years(), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(Applications, CropEventOutsideZeroToFiveIsRefused) {
+    // Events 0 to 5 name emergence, maturation and harvest of the first or
+    // second crop of a year; any other code names nothing to date from.
+    for (const char* rec : {"0 7 1 1 0 0 0 0\n", "0 -1 1 1 0 0 0 0\n"}) {
+        ctx = make_context(console);
+        ctx->files.open_replace(15, "ECHO.TRN");
+        ctx->MISC.INPUT_VERSION = "TARNO401";
+        periods({{100, 1, 250, 1}});
+        substance(std::string("1 0 9\n1\n") + rec);
+        EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox) << rec;
+        EXPECT_NE(file("ECHO.TRN").find("APP_REF_EVENT(1) IN RECORD 3 OF FILE"), std::string::npos)
+            << file("ECHO.TRN");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Files on channels, sharing locks, and the console.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,6 +121,63 @@ TEST_F(FilesTest, SharingLocks) {
     EXPECT_EQ(stop_of([&] { b.open_replace(15, path("ECHO.TRN"), Share::Exclusive); }).first, kExitIoMessage);
     a.close_all();
     EXPECT_EQ(slurp("ECHO.TRN"), "run two\n");
+}
+
+// Inputs that never end or never deliver: a record beyond the limit ends the
+// run naming file and record, a named pipe is refused without waiting for a
+// writer, a device that ends reads like an empty file.
+TEST_F(FilesTest, RecordLimitPipesAndDevices) {
+    {
+        std::ofstream(path("long.txt")) << "first\n" << std::string(kMaxRecordLength + 1, 'x') << "\n";
+        Files f;
+        f.open_read(3, path("long.txt"));
+        std::string rec;
+        ASSERT_TRUE(f.read_record(3, rec));
+        const auto [status, message] = stop_of([&] { f.read_record(3, rec); });
+        EXPECT_EQ(status, kExitIoMessage);
+        EXPECT_NE(message.find("record 2 of file \"" + path("long.txt") + "\" is longer than 65536 bytes"),
+                  std::string::npos)
+            << message;
+    }
+    {
+        // A record of exactly the limit is read.
+        std::ofstream(path("edge.txt")) << std::string(kMaxRecordLength, 'y');
+        Files f;
+        f.open_read(3, path("edge.txt"));
+        std::string rec;
+        ASSERT_TRUE(f.read_record(3, rec));
+        EXPECT_EQ(rec.size(), kMaxRecordLength);
+        EXPECT_FALSE(f.read_record(3, rec));
+    }
+    {
+        Files f;
+        f.open_read(3, "/dev/zero");
+        std::string rec;
+        EXPECT_EQ(stop_of([&] { f.read_record(3, rec); }).first, kExitIoMessage);
+    }
+    {
+        ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+        Files f;
+        const auto [status, message] = stop_of([&] { f.open_read(3, path("pipe")); });
+        EXPECT_EQ(status, kExitIoMessage);
+        EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    }
+    {
+        Files f;
+        f.open_read(3, "/dev/null");
+        std::string rec;
+        EXPECT_FALSE(f.read_record(3, rec));
+    }
+}
+
+// Control bytes of a message are shown escaped; tabs stay.
+TEST(ConsoleTest, ControlBytesEscaped) {
+    EXPECT_EQ(escape_controls("a\x1b[2Jb\tc\x7f"), "a\\x1b[2Jb\tc\\x7f");
+    std::ostringstream out;
+    Console c(out);
+    c.write(" title\x07\n");
+    c.finish();
+    EXPECT_EQ(out.str(), "title\\x07\n");
 }
 
 TEST(ConsoleTest, CarriageControl) {

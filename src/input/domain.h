@@ -1,0 +1,79 @@
+// Domains of the input values: the range in which the model's formulas give
+// a result for a value. Each input file has its table of domains beside its
+// reader (scenario_domains.h, substance_domains.h, catalogue_domains.h, the
+// weather record's in the driver); a reader checks each value right after
+// reading it, and a value outside its domain stops the run with an error box
+// in the echo file naming the file, the record, the field and the domain
+// (exit status 1), and the same on standard error.
+//
+// Every domain is bounded: besides its own limits a value lies within
+// +-kHugeValue, so that products of two values and their single-precision
+// copies stay finite, and a positive value is at least kTinyValue, so that
+// its reciprocal does. Marker values a reader gives a meaning (-99, -999) are
+// judged by the reader before the domain, or lie inside it.
+#pragma once
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace tarno {
+struct RunContext;
+}
+
+namespace tarno::input {
+
+inline constexpr double kHugeValue = 1.0e15;
+inline constexpr double kTinyValue = 1.0e-15;
+
+struct Domain {
+    const char* field;
+    double lo, hi;
+    bool lo_open = false;  // the value must be above lo (not equal)
+    bool hi_open = false;
+
+    bool holds(double v) const {
+        if (!(v >= lo && v <= hi)) return false;  // NaN fails here
+        if (lo_open && v == lo) return false;
+        if (hi_open && v == hi) return false;
+        return true;
+    }
+    // The domain as the error box names it, e.g. "0 TO 1".
+    std::string text() const;
+};
+
+// Positive lengths, masses and densities.
+constexpr Domain positive(const char* f) { return {f, kTinyValue, kHugeValue}; }
+// Lengths and depths [cm] at most kLongestLength (10 km), so that a count
+// of compartments down to them fits an integer.
+inline constexpr double kLongestLength = 1.0e6;
+constexpr Domain length(const char* f) { return {f, kTinyValue, kLongestLength}; }
+constexpr Domain depth(const char* f) { return {f, 0.0, kLongestLength}; }
+// Amounts, rates and coefficients.
+constexpr Domain non_negative(const char* f) { return {f, 0.0, kHugeValue}; }
+// A share given as a fraction or in percent.
+constexpr Domain fraction(const char* f) { return {f, 0.0, 1.0}; }
+constexpr Domain percent(const char* f) { return {f, 0.0, 100.0}; }
+// Any value the formulas take, within the bound of every value.
+constexpr Domain finite(const char* f) { return {f, -kHugeValue, kHugeValue}; }
+constexpr Domain between(const char* f, double lo, double hi) { return {f, lo, hi}; }
+constexpr Domain above(const char* f, double lo) { return {f, lo, kHugeValue, true, false}; }
+
+// Checks a value read last from `unit` (the record is the one last read);
+// `index` names the element of an array field (0: none, -1 for the second
+// index of a two-index field is not used).
+void check(RunContext& ctx, int unit, const Domain& d, double value, int index = 0);
+void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2);
+// Checks a value the run uses without having read it from a record of the
+// file `file` (defaults, derived values).
+void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index = 0);
+
+// Stops with the domain box: `what` names the value ("CORE_DEPTH",
+// "FIELD_CAPACITY(2)"), `where` its place ("RECORD 12 OF FILE x.scn"),
+// `domain` the range it must lie in.
+[[noreturn]] void domain_stop(RunContext& ctx, const std::string& what, double value, const std::string& where,
+                              const std::string& domain);
+// The same for a value of the run control file, read before the echo file is
+// open: the box goes to the console.
+void check_on_console(RunContext& ctx, int unit, const Domain& d, double value);
+
+}  // namespace tarno::input
