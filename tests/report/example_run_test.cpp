@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/stop.h"
+#include "report/printed_report.h"
 #include "report/report_fixture.h"
 
 namespace tarno {
@@ -53,11 +54,6 @@ void shorten_run(const fs::path& dir, int years) {
     write_file(dir / "TARNO.INP", text);
 }
 
-double number(const std::string& field) {
-    std::size_t used = 0;
-    const double v = std::stod(field, &used);
-    return v;
-}
 
 struct Block {
     std::string kind;  // DAILY, MONTHLY, ANNUAL
@@ -141,67 +137,6 @@ TEST(ExampleRun, ShortRunWritesEveryFileAndClosesItsWaterBalance) {
         SCOPED_TRACE(b.kind + " " + b.date);
         EXPECT_NEAR(balance_residual(b), 0.0, 0.05);
     }
-}
-
-// ---------------------------------------------------------------------------
-// Reading the printed values back, and how exactly they were printed.
-
-// Half a unit of the last digit a printed E or G field shows: the largest
-// distance of the printed number from the value it stands for.
-double half_unit(const std::string& field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    const std::size_t last = field.find_last_not_of(' ');
-    const std::string f = field.substr(first, last - first + 1);
-    const std::size_t e = f.find('E');
-    const std::string mantissa = f.substr(0, e);
-    const std::size_t dot = mantissa.find('.');
-    const int digits = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
-    const int exponent = e == std::string::npos ? 0 : std::stoi(f.substr(e + 1));
-    return 0.5 * std::pow(10.0, exponent - digits);
-}
-
-// A printed value with its print precision.
-struct Printed {
-    double value = 0.0;
-    double half = 0.0;  // half a unit of its last digit
-};
-
-Printed printed(const std::string& field) { return {number(field), half_unit(field)}; }
-
-// One compartment row of a pesticide report block.
-struct SoilRow {
-    int compartment = 0;
-    Printed application, leaching_output;
-};
-
-struct PesticideBlock {
-    std::string kind;  // DAILY, MONTHLY, ANNUAL
-    Printed foliar_application, balance_error, cumulative_error;
-    std::vector<SoilRow> rows;
-};
-
-// The blocks of a pesticide report, with the fields the checks below read
-// at the columns of the report's layout.
-std::vector<PesticideBlock> pesticide_blocks(const std::string& text) {
-    std::vector<PesticideBlock> blocks;
-    std::string previous;
-    for (const auto& line : lines_of(text)) {
-        if (line.rfind(" * ", 0) == 0 && line.find("PESTICIDE OUTPUT") != std::string::npos) {
-            blocks.push_back({line.substr(3, line.find(' ', 3) - 3), {}, {}, {}, {}});
-        } else if (!blocks.empty()) {
-            PesticideBlock& b = blocks.back();
-            const bool row = line.size() >= 107 && std::isdigit(static_cast<unsigned char>(line[4])) &&
-                             std::isdigit(static_cast<unsigned char>(line[11])) &&
-                             line.find_first_not_of(" 0123456789", 1) >= 12;
-            if (line.rfind("        CANOPY", 0) == 0) b.foliar_application = printed(previous.substr(24, 10));
-            if (row) b.rows.push_back({std::stoi(line.substr(8, 4)), printed(line.substr(20, 10)),
-                                       printed(line.substr(97, 10))});
-            if (line.rfind(" PESTICIDE BALANCE ERROR", 0) == 0) b.balance_error = printed(line.substr(39, 10));
-            if (line.rfind(" CUMULATIVE ERROR", 0) == 0) b.cumulative_error = printed(line.substr(39, 10));
-        }
-        previous = line;
-    }
-    return blocks;
 }
 
 // The time-series records of PLOT.TRN: day counter, step-end hour and the
