@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "io/stop.h"
+#include "report/printed_report.h"
 #include "report/report_fixture.h"
 
 namespace tarno {
@@ -48,11 +54,6 @@ void shorten_run(const fs::path& dir, int years) {
     write_file(dir / "TARNO.INP", text);
 }
 
-double number(const std::string& field) {
-    std::size_t used = 0;
-    const double v = std::stod(field, &used);
-    return v;
-}
 
 struct Block {
     std::string kind;  // DAILY, MONTHLY, ANNUAL
@@ -138,25 +139,216 @@ TEST(ExampleRun, ShortRunWritesEveryFileAndClosesItsWaterBalance) {
     }
 }
 
-TEST(ExampleRun, WholeExampleEndsNormallyAndEveryYearsWaterBalanceCloses) {
+// The time-series records of PLOT.TRN: day counter, step-end hour and the
+// values of the series, each with its print precision (E10.3).
+struct SeriesRecord {
+    int day = 0, hour = 0;
+    std::vector<Printed> values;
+};
+
+std::vector<SeriesRecord> series_records(const std::string& text, int series) {
+    std::vector<SeriesRecord> records;
+    for (const auto& line : lines_of(text)) {
+        if (line.size() != 9 + 10 * static_cast<std::size_t>(series)) continue;
+        if (line.find_first_not_of(" 0123456789") < 9) continue;
+        SeriesRecord r{std::stoi(line.substr(0, 6)), std::stoi(line.substr(6, 3)), {}};
+        for (int i = 0; i < series; ++i) r.values.push_back(printed(line.substr(9 + 10 * i, 10)));
+        records.push_back(r);
+    }
+    return records;
+}
+
+// A field too narrow for its value prints asterisks; a value that is not a
+// number prints "NaN" or "Infinity". Asterisks that belong to the reports'
+// frames and footnotes stand at the start of a line or touch a letter
+// ("DECAY*", "CM**3", "KONZ*.TRN"); a run of asterisks between blanks and
+// digits inside a line is an overflowed field.
+std::string first_unprintable(const std::string& text) {
+    for (const auto& line : lines_of(text)) {
+        for (const char* word : {"NaN", "nan", "Infinity", "inf"}) {
+            for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+                const std::size_t end = at + std::strlen(word);
+                const bool alone = (at == 0 || !std::isalpha(static_cast<unsigned char>(line[at - 1]))) &&
+                                   (end == line.size() || !std::isalpha(static_cast<unsigned char>(line[end])));
+                if (alone) return line;
+            }
+        }
+        const std::size_t lead = line.find_first_not_of(" 1");
+        if (lead == std::string::npos || line[lead] == '*') continue;
+        for (std::size_t at = line.find('*'); at != std::string::npos;) {
+            std::size_t end = line.find_first_not_of('*', at);
+            if (end == std::string::npos) end = line.size();
+            const bool by_letter = (at > 0 && std::isalpha(static_cast<unsigned char>(line[at - 1]))) ||
+                                   (end < line.size() && std::isalpha(static_cast<unsigned char>(line[end])));
+            if (!by_letter) return line;
+            at = line.find('*', end);
+        }
+    }
+    return "";
+}
+
+bool leap(int calendar_year) { return calendar_year % 4 == 0; }  // 1975 to 2000
+
+// The whole 26-year example through the built program, checked as a user
+// would read it. The example holds the substance and its products A1 (from
+// the substance, in the soil and by photolysis at the surface) and A2 (from
+// A1), kinetic sorption and sorption ageing of the substance, erosion, a
+// 20 cm tillage before each sowing, and five time series.
+TEST(ExampleRun, WholeExampleEndsNormallyWithClosedBalancesAndAgreeingSeries) {
     const fs::path dir = copy_example("whole");
     ASSERT_EQ(run_program_in(dir), 0) << read_file(dir / "console.err");
+    EXPECT_EQ(read_file(dir / "console.err"), "");
+    constexpr int kYears = 26;
+
+    // The example shows what it is meant to show.
+    const std::string echo = read_file(dir / "ECHO.TRN");
+    for (const char* shown : {
+             "          TILLAGE DEPTH CONSIDERED IN THIS SIMULATION (CM):      20.00",
+             "          REFERENCE PHOTOLYSIS RATE [1/D]  0.1000     0.000     0.000     0.000     0.000    ",
+             "          [VESKA] DESORPTION RATE [1/D]:                               0.1000E-01",
+             "          INCREASE OF SORPTION PER YEAR [%]:                            10.00    ",
+             "*** PARAMETERS OF METABOLITE A2 (EXAMPLAZOL-DESMETHYL-ACID)***"}) {
+        EXPECT_TRUE(has_line(echo, shown)) << shown;
+    }
+    double eroded = 0.0, formed_a2 = 0.0;
+    for (const auto& l : lines_of(read_file(dir / "CHEM.TRN")))
+        if (l.rfind(" TOTAL EROSION OF PESTICIDE", 0) == 0) eroded += number(l.substr(39, 10));
+    for (const auto& l : lines_of(read_file(dir / "CHEM_A2.TRN")))
+        if (l.rfind(" TOTAL SOURCE OF PESTICDE", 0) == 0) formed_a2 += number(l.substr(39, 10));
+    EXPECT_GT(eroded, 0.0);
+    EXPECT_GT(formed_a2, 0.0);
+
+    // No output holds a value that could not be printed.
+    for (const char* f : {"ECHO.TRN", "WASSER.TRN", "CHEM.TRN", "CHEM_A1.TRN", "CHEM_A2.TRN", "KONZCHEM.TRN",
+                          "KONZC_A1.TRN", "KONZC_A2.TRN", "PLNTPEST.trn", "PLOT.TRN"}) {
+        SCOPED_TRACE(f);
+        const std::string text = read_file(dir / f);
+        EXPECT_GT(text.size(), 1000u);
+        EXPECT_EQ(first_unprintable(text), "");
+    }
+
+    // The water report: the balance error of each block's last step and its
+    // running sum at rounding level, and the balance of each year's printed
+    // values closed to their print precision.
     const auto blocks = water_blocks(read_file(dir / "WASSER.TRN"));
     int annual = 0;
+    double precipitation = 0.0, worst_water = 0.0;
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.kind + " " + b.date);
-        // The balance error the run computed for the block's last step, and
-        // its running sum.
         for (const auto& l : b.lines) {
             if (l.rfind(" WATER BALANCE ERROR", 0) == 0 || l.rfind(" CUMULATIVE ERROR", 0) == 0) {
                 EXPECT_NEAR(number(l.substr(39)), 0.0, 1.0e-6) << l;
+                worst_water = std::max(worst_water, std::fabs(number(l.substr(39))));
+            }
+            if (b.kind == "ANNUAL" && l.rfind(" CANOPY ", 0) == 0) {
+                std::istringstream fields(l.substr(7));
+                double before = 0, rain = 0;
+                fields >> before >> rain;
+                precipitation += rain;
             }
         }
         if (b.kind != "ANNUAL") continue;
         ++annual;
         EXPECT_NEAR(balance_residual(b), 0.0, 0.05);
     }
-    EXPECT_EQ(annual, 26);
+    EXPECT_EQ(annual, kYears);
+    // About 70 cm of precipitation a year; the running sum of the step
+    // residuals over 26 years stays within 1e-12 of the water that came in.
+    EXPECT_GT(precipitation, 1000.0);
+    EXPECT_LE(worst_water, 1.0e-12 * precipitation);
+
+    // Every compound's balance: the running sum of the step residuals, at
+    // every block, within 1e-10 of the amount applied over the run (the
+    // products are formed from it). The amount applied is the foliar and the
+    // soil application of the annual blocks: one kg/ha a year.
+    const auto substance = pesticide_blocks(read_file(dir / "CHEM.TRN"));
+    double applied = 0.0;
+    for (const auto& b : substance) {
+        if (b.kind != "ANNUAL") continue;
+        applied += b.foliar_application.value;
+        for (const auto& r : b.rows) applied += r.application.value;
+    }
+    EXPECT_NEAR(applied, 26.0, 0.01);
+    std::vector<std::vector<PesticideBlock>> reports{substance};
+    for (const char* f : {"CHEM_A1.TRN", "CHEM_A2.TRN"}) reports.push_back(pesticide_blocks(read_file(dir / f)));
+    for (std::size_t ic = 0; ic < reports.size(); ++ic) {
+        SCOPED_TRACE("compound " + std::to_string(ic + 1));
+        int annual_blocks = 0;
+        for (const auto& b : reports[ic]) {
+            annual_blocks += b.kind == "ANNUAL";
+            ASSERT_EQ(b.rows.size(), 31u);
+            EXPECT_LE(std::fabs(b.cumulative_error.value), 1.0e-10 * applied);
+            EXPECT_LE(std::fabs(b.balance_error.value), 1.0e-10 * applied);
+        }
+        EXPECT_EQ(annual_blocks, kYears);
+    }
+
+    // The time series against the pesticide report. Series 2 is "PFLX" of
+    // the substance at 100 cm as a running sum ("TCUM") times 1e5, series 3
+    // "PFLX" of A1 at 100 cm summed over each month ("MSER") times 1e5. A
+    // depth of 100 cm on this grid (0.1, 4.9, then 5 cm) is compartment 21,
+    // which ends at 100 cm and is the evaluation compartment (the echo lists
+    // both). PFLX there is the dispersive plus advective flux out of
+    // compartment 21 times the step length, the amount each step adds to the
+    // report's "LEACHING OUTPUT" of compartment 21; times 1e5 it is kg/ha, the
+    // report's unit. So:
+    //   TCUM at the last step of 31 December of year y, less the same at the
+    //   end of year y - 1 (0 before year 1) = the annual block's leaching
+    //   output of compartment 21 in year y;
+    //   the twelve month-end MSER values of year y add up to the annual
+    //   leaching output of compartment 21 in CHEM_A1.TRN.
+    // Each printed value is within half a unit of its last digit of the value
+    // it prints (E10.3 in PLOT.TRN: 3 significant digits; G10.4 in the
+    // report: 4), so each side may differ by the sum of those half units.
+    EXPECT_NE(echo.find(" PFLX               TCUM                 100.      21"), std::string::npos);
+    EXPECT_NE(echo.find(" PFLX               MSER                 100.      21"), std::string::npos);
+    EXPECT_NE(echo.find(" Total number of layers in the top meter:                   21"), std::string::npos);
+    const auto records = series_records(read_file(dir / "PLOT.TRN"), 5);
+    std::vector<const SeriesRecord*> day_end;  // the last record of each day
+    for (const auto& r : records) {
+        if (!day_end.empty() && day_end.back()->day == r.day) day_end.back() = &r;
+        else day_end.push_back(&r);
+    }
+    ASSERT_EQ(day_end.size(), 19u * 365u + 7u * 366u);
+    std::vector<PesticideBlock> annual_of[2];
+    for (int s = 0; s < 2; ++s)
+        for (const auto& b : reports[s])
+            if (b.kind == "ANNUAL") annual_of[s].push_back(b);
+    static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::size_t day = 0;
+    Printed cum_before{0.0, 0.0};
+    int leaching_years = 0;
+    for (int y = 1; y <= kYears; ++y) {
+        SCOPED_TRACE("year " + std::to_string(y));
+        Printed month_sum{0.0, 0.0};
+        for (int m = 0; m < 12; ++m) {
+            day += month_days[m] + (m == 1 && leap(1974 + y) ? 1 : 0);
+            const SeriesRecord& end = *day_end[day - 1];
+            ASSERT_EQ(end.day, static_cast<int>(day));
+            ASSERT_EQ(end.hour, 24);
+            month_sum.value += end.values[2].value;
+            month_sum.half += end.values[2].half;
+        }
+        const SeriesRecord& year_end = *day_end[day - 1];
+        const Printed cum = year_end.values[1];
+        const SoilRow& row = annual_of[0][y - 1].rows[20];
+        const SoilRow& row_a1 = annual_of[1][y - 1].rows[20];
+        ASSERT_EQ(row.compartment, 21);
+        ASSERT_EQ(row_a1.compartment, 21);
+        const double year_sum = cum.value - cum_before.value;
+        // (plus 1e-12 of the running sum for the order of the additions)
+        const double allowed = cum.half + cum_before.half + row.leaching_output.half + 1.0e-12 * cum.value;
+        EXPECT_LE(std::fabs(year_sum - row.leaching_output.value), allowed)
+            << year_sum << " " << row.leaching_output.value;
+        EXPECT_LE(std::fabs(month_sum.value - row_a1.leaching_output.value),
+                  month_sum.half + row_a1.leaching_output.half)
+            << month_sum.value << " " << row_a1.leaching_output.value;
+        leaching_years += row.leaching_output.value > 0.0 && row_a1.leaching_output.value > 0.0;
+        cum_before = cum;
+    }
+    // Both compounds reach 1 m in most years, so the comparisons compare
+    // something.
+    EXPECT_GE(leaching_years, 20);
 }
 
 // An input error: the status box in the echo file, a clean stop and a
