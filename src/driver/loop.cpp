@@ -12,6 +12,7 @@
 #include "io/stop.h"
 #include "state/clock.h"
 #include "state/context.h"
+#include "water/water.h"
 
 namespace tarno {
 
@@ -294,10 +295,18 @@ void run_step_calls(RunContext& ctx) {
     pest.CUR_PATHWAY = 1;
     pest.CUR_COMPOUND = 1;
     pest.APPLIED_THIS_STEP = 0;
-    for (int k = 1; k <= hydr.NCOM2; ++k) {
-        int K = k;
-        double t = 0.0, a = 0.0;
-        p.SOILTP(ctx, K, t, a);
+    // The real SOILTP over the whole column in one pass; a replaced entry
+    // is called compartment by compartment.
+    using SoilTempProc = void (*)(RunContext&, int&, double&, double&);
+    const SoilTempProc* soiltp = p.SOILTP.target<SoilTempProc>();
+    if (soiltp && *soiltp == &SOILTP) {
+        SOILTP_COLUMN(ctx, hydr.NCOM2);
+    } else {
+        for (int k = 1; k <= hydr.NCOM2; ++k) {
+            int K = k;
+            double t = 0.0, a = 0.0;
+            p.SOILTP(ctx, K, t, a);
+        }
     }
     p.OUTHYD(ctx, ctx.driver.ANNUAL_PERCOLATION);
 }
