@@ -151,9 +151,18 @@ void PLGROW(RunContext& ctx) {
 
     // 9. Uptake factors of the root compartments while the crop stands.
     if (m.CROP_ON_FIELD == 1) {
-        for (int L = 1; L <= hy.ROOT_COMPARTMENTS; ++L)
-            for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp)
-                p.PLANT_UPTAKE_FACTOR_COMP(cmp, L) = p.PLANT_UPTAKE_FACTOR(cmp);
+        const int n = hy.ROOT_COMPARTMENTS;
+        if (n <= NCMPTS) {
+            // A compound's factors of compartments 1 to n lie side by side.
+            for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp) {
+                if (n < 1) break;
+                std::fill_n(&p.PLANT_UPTAKE_FACTOR_COMP(cmp, 1), n, p.PLANT_UPTAKE_FACTOR(cmp));
+            }
+        } else {
+            for (int L = 1; L <= n; ++L)
+                for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp)
+                    p.PLANT_UPTAKE_FACTOR_COMP(cmp, L) = p.PLANT_UPTAKE_FACTOR(cmp);
+        }
     }
 }
 
