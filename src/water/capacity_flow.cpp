@@ -89,44 +89,31 @@ void capacity_flow(RunContext& ctx, bool macropores) {
         }
     }
 
-    // The compartments on plain arrays (compartment i at i - 1):
-    // check_column_size keeps ncom + 1 within them.
-    const double* thickness = H.COMP_THICKNESS.data();
-    const double* et = H.ET_EXTRACTION.data();
-    const double* capacity = H.FIELD_CAPACITY.data();
-    double* theta = H.SOIL_WATER_CONTENT.data();
-    double* theta_old = H.SOIL_WATER_CONTENT_OLD.data();
-    double* storage = H.SOIL_WATER_STORAGE.data();
-    double* flow = H.WATER_INFLOW.data();
-    double* velocity = H.PORE_WATER_VELOCITY.data();
-    double* to_comp = H.MACROPORE_FLOW_TO_COMP.data();
     for (int i = 1; i <= ncom; ++i) {
-        const int j = i - 1;
-        const double dx = thickness[j];
-        if (macropores) to_comp[j] = 0.0;
-        theta_old[j] = storage[j] / dx;
-        double th = (flow[j] + storage[j] - et[j]) / dx;
+        const double dx = H.COMP_THICKNESS(i);
+        if (macropores) H.MACROPORE_FLOW_TO_COMP(i) = 0.0;
+        H.SOIL_WATER_CONTENT_OLD(i) = H.SOIL_WATER_STORAGE(i) / dx;
+        H.SOIL_WATER_CONTENT(i) =
+            (H.WATER_INFLOW(i) + H.SOIL_WATER_STORAGE(i) - H.ET_EXTRACTION(i)) / dx;
         if (bypass > 0.0 && i == target) {
-            th = th + bypass / dx;
-            flow[j] = flow[j] + bypass;
-            to_comp[j] = bypass;
+            H.SOIL_WATER_CONTENT(i) = H.SOIL_WATER_CONTENT(i) + bypass / dx;
+            H.WATER_INFLOW(i) = H.WATER_INFLOW(i) + bypass;
+            H.MACROPORE_FLOW_TO_COMP(i) = bypass;
             bypass = 0.0;
         }
-        // The outflow: from compartment 1 also the four fifths of the
-        // infiltration that go straight into compartment 2.
-        double out = i == 1 ? 4.0 * flow[0] : 0.0;
-        if (th > capacity[j]) {
-            out = out + (th - capacity[j]) * dx;
-            th = capacity[j];
+        H.WATER_INFLOW(i + 1) = 0.0;
+        if (i == 1) H.WATER_INFLOW(2) = 4.0 * H.WATER_INFLOW(1);
+        if (H.SOIL_WATER_CONTENT(i) > H.FIELD_CAPACITY(i)) {
+            H.WATER_INFLOW(i + 1) =
+                H.WATER_INFLOW(i + 1) + (H.SOIL_WATER_CONTENT(i) - H.FIELD_CAPACITY(i)) * dx;
+            H.SOIL_WATER_CONTENT(i) = H.FIELD_CAPACITY(i);
         }
-        flow[i] = out;
-        theta[j] = th;
         // A dry compartment that passes nothing on has no velocity (not 0/0).
-        if (out == 0.0 && th == 0.0)
-            velocity[j] = 0.0;
+        if (H.WATER_INFLOW(i + 1) == 0.0 && H.SOIL_WATER_CONTENT(i) == 0.0)
+            H.PORE_WATER_VELOCITY(i) = 0.0;
         else
-            velocity[j] = out / th / dt;
-        storage[j] = dx * th;
+            H.PORE_WATER_VELOCITY(i) = H.WATER_INFLOW(i + 1) / H.SOIL_WATER_CONTENT(i) / dt;
+        H.SOIL_WATER_STORAGE(i) = dx * H.SOIL_WATER_CONTENT(i);
     }
 }
 
