@@ -297,8 +297,11 @@ void OUTHYD(RunContext& ctx, double& annual_percolation) {
     // a month and on 1 January also those of the month and the year.
     if (first_step_of_day_report(ctx)) {
         start_period(ctx, daily(A));
-        for (int i = 1; i <= n; ++i)
-            A.WATER_STOR_PREV_DAY(i) = ctx.HYDR.COMP_THICKNESS(i) * ctx.HYDR.SOIL_WATER_CONTENT_OLD(i);
+        // Plain arrays (compartment i at i - 1): n is at most their length.
+        const double* thickness = ctx.HYDR.COMP_THICKNESS.data();
+        const double* theta_old = ctx.HYDR.SOIL_WATER_CONTENT_OLD.data();
+        double* stored = A.WATER_STOR_PREV_DAY.data();
+        for (int i = 0; i < n; ++i) stored[i] = thickness[i] * theta_old[i];
         if (MISC.DAY_OF_MONTH == 1) {
             start_period(ctx, monthly(A));
             for (int i = 1; i <= n; ++i)
