@@ -1,5 +1,6 @@
 #include "driver/loop.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,7 +270,11 @@ void run_step_calls(RunContext& ctx) {
     hydr.SEDIMENT_YIELD = 0.0;
     if (hydr.RUNOFF_DEPTH > 0.0 && hydr.EROSION_FLAG == 1) p.EROSN(ctx);
 
-    for (int k = 1; k <= hydr.NCOM2; ++k) pest.APPLIED_TO_COMP(k) = 0.0;
+    if (hydr.NCOM2 <= NCMPTS) {
+        if (hydr.NCOM2 > 0) std::fill_n(pest.APPLIED_TO_COMP.data(), hydr.NCOM2, 0.0);
+    } else {
+        for (int k = 1; k <= hydr.NCOM2; ++k) pest.APPLIED_TO_COMP(k) = 0.0;  // stops at the array's end
+    }
     pest.FOLIAR_APPLICATION = 0.0;
     p.apply_due_application(ctx);
 
