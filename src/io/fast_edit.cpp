@@ -298,7 +298,10 @@ public:
 
     bool put(const char* p, std::size_t n) {
         if (!reach(pos_ + n)) return false;
-        std::memcpy(rec_ + pos_, p, n);
+        if (n == 1)
+            rec_[pos_] = *p;  // a one-character literal such as '(' (no library call)
+        else
+            std::memcpy(rec_ + pos_, p, n);
         pos_ += n;
         if (pos_ > len_) len_ = pos_;
         return true;
@@ -337,11 +340,20 @@ private:
     bool reach(std::size_t to) {
         if (to > kRecordCap) return false;
         if (pos_ > len_) {
-            std::memset(rec_ + len_, ' ', pos_ - len_);
+            // A short gap (a tab a few columns on) takes one store of 16
+            // blanks; the bytes past the record's end it also sets are
+            // written before they become part of the record.
+            if (pos_ - len_ <= kBlank16 && len_ + kBlank16 <= sizeof rec_)
+                std::memcpy(rec_ + len_, kBlanks16, kBlank16);
+            else
+                std::memset(rec_ + len_, ' ', pos_ - len_);
             len_ = pos_;
         }
         return true;
     }
+
+    static constexpr std::size_t kBlank16 = 16;
+    static constexpr char kBlanks16[kBlank16 + 1] = "                ";
 
     std::string& out_;
     std::size_t len_ = 0;
