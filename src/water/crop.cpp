@@ -86,7 +86,8 @@ void PLGROW(RunContext& ctx) {
     // 1. Emergence of every period dated today; the last one stays in force.
     int emerged = 0;
     const int* emergence_day = c.EMERGENCE_DAY.data();  // period per at per - 1
-    for (int per = 1; per <= std::min(c.NCPDS, NC); ++per) {
+    const int periods = std::min(c.NCPDS, NC);
+    for (int per = 1; per <= periods; ++per) {
         if (day != emergence_day[per - 1] || year != c.EMERGENCE_YEAR(per)) continue;
         c.CROP_STAGE = 1;
         m.CROP_ON_FIELD = 1;
