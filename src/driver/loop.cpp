@@ -1,5 +1,6 @@
 #include "driver/loop.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "io/stop.h"
 #include "state/clock.h"
 #include "state/context.h"
+#include "water/water.h"
 
 namespace tarno {
 
@@ -272,7 +274,11 @@ void run_step_calls(RunContext& ctx) {
     hydr.SEDIMENT_YIELD = 0.0;
     if (hydr.RUNOFF_DEPTH > 0.0 && hydr.EROSION_FLAG == 1) p.EROSN(ctx);
 
-    for (int k = 1; k <= hydr.NCOM2; ++k) pest.APPLIED_TO_COMP(k) = 0.0;
+    if (hydr.NCOM2 <= NCMPTS) {
+        if (hydr.NCOM2 > 0) std::fill_n(pest.APPLIED_TO_COMP.data(), hydr.NCOM2, 0.0);
+    } else {
+        for (int k = 1; k <= hydr.NCOM2; ++k) pest.APPLIED_TO_COMP(k) = 0.0;  // stops at the array's end
+    }
     pest.FOLIAR_APPLICATION = 0.0;
     p.apply_due_application(ctx);
 
@@ -298,10 +304,18 @@ void run_step_calls(RunContext& ctx) {
     pest.CUR_PATHWAY = 1;
     pest.CUR_COMPOUND = 1;
     pest.APPLIED_THIS_STEP = 0;
-    for (int k = 1; k <= hydr.NCOM2; ++k) {
-        int K = k;
-        double t = 0.0, a = 0.0;
-        p.SOILTP(ctx, K, t, a);
+    // The real SOILTP over the whole column in one pass; a replaced entry
+    // is called compartment by compartment.
+    using SoilTempProc = void (*)(RunContext&, int&, double&, double&);
+    const SoilTempProc* soiltp = p.SOILTP.target<SoilTempProc>();
+    if (soiltp && *soiltp == &SOILTP) {
+        SOILTP_COLUMN(ctx, hydr.NCOM2);
+    } else {
+        for (int k = 1; k <= hydr.NCOM2; ++k) {
+            int K = k;
+            double t = 0.0, a = 0.0;
+            p.SOILTP(ctx, K, t, a);
+        }
     }
     p.OUTHYD(ctx, ctx.driver.ANNUAL_PERCOLATION);
 }

@@ -45,6 +45,17 @@ void right(char* buf, int w, const char* text, int n) {
     std::memcpy(buf + (w - n), text, static_cast<std::size_t>(n));
 }
 
+// The text [end - n, end) of a scratch buffer that starts at `scratch` and
+// holds blanks before the text, right-justified in w columns: one copy of
+// the last w characters where the scratch buffer reaches back that far.
+void right_from_scratch(char* buf, int w, const char* scratch, const char* end, int n) {
+    if (n <= w && w <= end - scratch) {
+        std::memcpy(buf, end - w, static_cast<std::size_t>(w));
+        return;
+    }
+    right(buf, w, end - n, n);
+}
+
 // The G range of |x| > 0 as the general path decides it (same comparisons,
 // same powers of ten); -2 when d is beyond the table.
 int g_range(double ax, int d) {
@@ -113,6 +124,7 @@ char* fixed_back(double ax, int d, char* end) {
 
 bool fast_put_F(char* buf, double x, int w, int d) {
     char tmp[48];
+    std::memset(tmp, ' ', 40);  // blanks before the text
     char* end = tmp + 40;
     char* t = fixed_back(std::fabs(x), d, end);
     if (!t) return false;
@@ -121,11 +133,11 @@ bool fast_put_F(char* buf, double x, int w, int d) {
     int n = static_cast<int>(end - t) + (neg ? 1 : 0);
     // Drop the leading zero only when the field has no room for it.
     if (n > w && d > 0 && t[0] == '0') {
-        ++t;
+        *t++ = ' ';
         --n;
     }
     if (neg) *--t = '-';
-    right(buf, w, t, n);
+    right_from_scratch(buf, w, tmp, end, n);
     return true;
 }
 
@@ -212,6 +224,7 @@ bool fast_put_G(char* buf, double x, int w, int d) {
         decimals = d - s;
     }
     char tmp[48];
+    std::memset(tmp, ' ', 40);  // blanks before the text
     char* end = tmp + 40;
     char* t = fixed_back(ax, decimals, end);
     if (!t) return false;
@@ -220,7 +233,7 @@ bool fast_put_G(char* buf, double x, int w, int d) {
     int n = static_cast<int>(end - t) + (neg ? 1 : 0);
     const int fw = w - 4;
     if (n > fw && decimals > 0 && t[0] == '0') {
-        ++t;
+        *t++ = ' ';
         --n;
     }
     if (fw < 1 || n > fw) {
@@ -228,7 +241,7 @@ bool fast_put_G(char* buf, double x, int w, int d) {
         return true;
     }
     if (neg) *--t = '-';
-    right(buf, fw, t, n);
+    right_from_scratch(buf, fw, tmp, end, n);
     std::memset(buf + fw, ' ', 4);
     return true;
 }
@@ -285,7 +298,10 @@ public:
 
     bool put(const char* p, std::size_t n) {
         if (!reach(pos_ + n)) return false;
-        std::memcpy(rec_ + pos_, p, n);
+        if (n == 1)
+            rec_[pos_] = *p;  // a one-character literal such as '(' (no library call)
+        else
+            std::memcpy(rec_ + pos_, p, n);
         pos_ += n;
         if (pos_ > len_) len_ = pos_;
         return true;
@@ -324,11 +340,20 @@ private:
     bool reach(std::size_t to) {
         if (to > kRecordCap) return false;
         if (pos_ > len_) {
-            std::memset(rec_ + len_, ' ', pos_ - len_);
+            // A short gap (a tab a few columns on) takes one store of 16
+            // blanks; the bytes past the record's end it also sets are
+            // written before they become part of the record.
+            if (pos_ - len_ <= kBlank16 && len_ + kBlank16 <= sizeof rec_)
+                std::memcpy(rec_ + len_, kBlanks16, kBlank16);
+            else
+                std::memset(rec_ + len_, ' ', pos_ - len_);
             len_ = pos_;
         }
         return true;
     }
+
+    static constexpr std::size_t kBlank16 = 16;
+    static constexpr char kBlanks16[kBlank16 + 1] = "                ";
 
     std::string& out_;
     std::size_t len_ = 0;

@@ -283,6 +283,24 @@ int g_range(R ax, int d) {
 }  // namespace
 
 void put_I(char* buf, std::int64_t v, int w) {
+    // The common case, a count or an index in a field of at most 24 columns:
+    // the digits written backwards into blanks and copied once.
+    if (v >= 0 && v < 100000000 && w >= 1 && w <= 24) {
+        char blanked[24];
+        std::memset(blanked, ' ', sizeof blanked);
+        char* end = blanked + sizeof blanked;
+        char* p = end;
+        auto u = static_cast<std::uint32_t>(v);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (end - p > w)
+            stars(buf, w);
+        else
+            std::memcpy(buf, end - w, static_cast<std::size_t>(w));
+        return;
+    }
     char tmp[24];
     auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
     right(buf, w, tmp, static_cast<int>(r.ptr - tmp));

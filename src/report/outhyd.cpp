@@ -3,6 +3,7 @@
 // or year that output option 1 selects, and the year's percolation at the
 // evaluation depth handed back to the driver.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -143,25 +144,69 @@ void add_step(RunContext& ctx, Period p) {
     p.sediment += HYDR.SEDIMENT_YIELD;
 }
 
+// Two doubles added lane by lane: each lane is the one addition of the
+// scalar sum, so the sums are bit for bit those of one compartment at a time.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair load_pair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void add_pair(double* sum, Pair v) {
+    const Pair s = load_pair(sum) + v;
+    std::memcpy(sum, &s, sizeof s);
+}
+
 // The per-compartment sums of the day, the month and the year, in one pass
-// over plain arrays (element i at i - 1): n < 402, so element i + 1 of the
-// inflows exists.
+// over plain arrays (element i at i - 1), two compartments at a time: n < 402,
+// so element i + 1 of the inflows exists. The nine sums are distinct arrays
+// apart from the step's inflows and extractions they read.
 void add_step_columns(RunContext& ctx, const Period& day, const Period& month, const Period& year) {
     const int n = std::min(column_length(ctx), NCMPTS - 1);
     if (n < 1) return;
     const double* flow = ctx.HYDR.WATER_INFLOW.data();
     const double* et = ctx.HYDR.ET_EXTRACTION.data();
-    double* in_d = day.water_in.data();
-    double* in_m = month.water_in.data();
-    double* in_y = year.water_in.data();
-    double* out_d = day.water_out.data();
-    double* out_m = month.water_out.data();
-    double* out_y = year.water_out.data();
-    double* tr_d = day.transpiration.data();
-    double* tr_m = month.transpiration.data();
-    double* tr_y = year.transpiration.data();
-    for (int i = 0; i < n; ++i) {
-        const double in = i == 0 ? inflow(ctx, 1) : flow[i];
+    double* const in_d = day.water_in.data();
+    double* const in_m = month.water_in.data();
+    double* const in_y = year.water_in.data();
+    double* const out_d = day.water_out.data();
+    double* const out_m = month.water_out.data();
+    double* const out_y = year.water_out.data();
+    double* const tr_d = day.transpiration.data();
+    double* const tr_m = month.transpiration.data();
+    double* const tr_y = year.transpiration.data();
+
+    // Compartment 1 takes its inflow from inflow().
+    const double in1 = inflow(ctx, 1);
+    in_d[0] += in1;
+    in_m[0] += in1;
+    in_y[0] += in1;
+    out_d[0] += flow[1];
+    out_m[0] += flow[1];
+    out_y[0] += flow[1];
+    tr_d[0] += et[0];
+    tr_m[0] += et[0];
+    tr_y[0] += et[0];
+
+    int i = 1;
+    for (; i + 1 < n; i += 2) {
+        const Pair in = load_pair(flow + i);
+        const Pair out = load_pair(flow + i + 1);
+        const Pair tr = load_pair(et + i);
+        add_pair(in_d + i, in);
+        add_pair(in_m + i, in);
+        add_pair(in_y + i, in);
+        add_pair(out_d + i, out);
+        add_pair(out_m + i, out);
+        add_pair(out_y + i, out);
+        add_pair(tr_d + i, tr);
+        add_pair(tr_m + i, tr);
+        add_pair(tr_y + i, tr);
+    }
+    for (; i < n; ++i) {
+        const double in = flow[i];
         const double out = flow[i + 1];
         const double tr = et[i];
         in_d[i] += in;
@@ -252,8 +297,11 @@ void OUTHYD(RunContext& ctx, double& annual_percolation) {
     // a month and on 1 January also those of the month and the year.
     if (first_step_of_day_report(ctx)) {
         start_period(ctx, daily(A));
-        for (int i = 1; i <= n; ++i)
-            A.WATER_STOR_PREV_DAY(i) = ctx.HYDR.COMP_THICKNESS(i) * ctx.HYDR.SOIL_WATER_CONTENT_OLD(i);
+        // Plain arrays (compartment i at i - 1): n is at most their length.
+        const double* thickness = ctx.HYDR.COMP_THICKNESS.data();
+        const double* theta_old = ctx.HYDR.SOIL_WATER_CONTENT_OLD.data();
+        double* stored = A.WATER_STOR_PREV_DAY.data();
+        for (int i = 0; i < n; ++i) stored[i] = thickness[i] * theta_old[i];
         if (MISC.DAY_OF_MONTH == 1) {
             start_period(ctx, monthly(A));
             for (int i = 1; i <= n; ++i)

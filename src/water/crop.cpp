@@ -85,8 +85,10 @@ void PLGROW(RunContext& ctx) {
 
     // 1. Emergence of every period dated today; the last one stays in force.
     int emerged = 0;
-    for (int per = 1; per <= std::min(c.NCPDS, NC); ++per) {
-        if (day != c.EMERGENCE_DAY(per) || year != c.EMERGENCE_YEAR(per)) continue;
+    const int* emergence_day = c.EMERGENCE_DAY.data();  // period per at per - 1
+    const int periods = std::min(c.NCPDS, NC);
+    for (int per = 1; per <= periods; ++per) {
+        if (day != emergence_day[per - 1] || year != c.EMERGENCE_YEAR(per)) continue;
         c.CROP_STAGE = 1;
         m.CROP_ON_FIELD = 1;
         hy.SURFACE_CONDITION = 2;
@@ -151,9 +153,18 @@ void PLGROW(RunContext& ctx) {
 
     // 9. Uptake factors of the root compartments while the crop stands.
     if (m.CROP_ON_FIELD == 1) {
-        for (int L = 1; L <= hy.ROOT_COMPARTMENTS; ++L)
-            for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp)
-                p.PLANT_UPTAKE_FACTOR_COMP(cmp, L) = p.PLANT_UPTAKE_FACTOR(cmp);
+        const int n = hy.ROOT_COMPARTMENTS;
+        if (n <= NCMPTS) {
+            // A compound's factors of compartments 1 to n lie side by side.
+            for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp) {
+                if (n < 1) break;
+                std::fill_n(&p.PLANT_UPTAKE_FACTOR_COMP(cmp, 1), n, p.PLANT_UPTAKE_FACTOR(cmp));
+            }
+        } else {
+            for (int L = 1; L <= n; ++L)
+                for (int cmp = 1; cmp <= NCOMPOUNDS; ++cmp)
+                    p.PLANT_UPTAKE_FACTOR_COMP(cmp, L) = p.PLANT_UPTAKE_FACTOR(cmp);
+        }
     }
 }
 

@@ -127,14 +127,21 @@ void EVPOTR(RunContext& ctx) {
     H.ET_SOIL_TOTAL = 0.0;
     for (int i = 0; i < ncom; ++i) extraction[i] = 0.0;
 
-    // Reduction below 60 % of the available water capacity of the zone.
+    // Reduction below 60 % of the available water capacity of the zone; in
+    // the same pass (each sum in its own order) the sums of the split below.
     double available = 0.0;
     double capacity = 0.0;
+    int s = 0;
+    double sum_wp = 0.0;
+    double sum_water = 0.0;
     for (int i = 0; i < nz; ++i) {
         const double aw = water[i] - wilting[i];
         const double fw = field[i] - wilting[i];
         if (aw > 0.0) available = available + aw;
         if (fw > 0.0) capacity = capacity + fw;
+        s = s + (i + 1);
+        sum_wp = sum_wp + wilting[i];
+        sum_water = sum_water + water[i];
     }
     if (capacity != 0.0) {
         const double r = available / capacity;
@@ -144,14 +151,6 @@ void EVPOTR(RunContext& ctx) {
     // Split over compartments 2 to nz, weighted by depth rank and by the
     // water above the wilting point; a compartment at or below its wilting
     // point gets no share.
-    int s = 0;
-    double sum_wp = 0.0;
-    double sum_water = 0.0;
-    for (int i = 1; i <= nz; ++i) {
-        s = s + i;
-        sum_wp = sum_wp + wilting[i - 1];
-        sum_water = sum_water + water[i - 1];
-    }
     if (s > 0 && sum_wp < sum_water) {
         const double d = sum_water - sum_wp;
         // Elements 2 to nz are written before they are read.
@@ -163,18 +162,20 @@ void EVPOTR(RunContext& ctx) {
             weight[i] = above * static_cast<double>(nz - i + 1) / (d * static_cast<double>(s));
             total_weight = total_weight + weight[i];
         }
+        // The total sums the extractions of compartments 2 to nz in order;
+        // without weights they stay 0 and so does the total.
         if (total_weight > 0.0) {
+            double total = H.ET_SOIL_TOTAL;
             for (int i = 2; i <= nz; ++i) {
                 double e = weight[i] / total_weight * demand;
                 const double most = water[i - 1] - wilting[i - 1];
                 if (e > most) e = most;
                 if (e <= 0.0) e = 0.0;
                 extraction[i - 1] = e;
+                total = total + e;
             }
+            H.ET_SOIL_TOTAL = total;
         }
-        double total = H.ET_SOIL_TOTAL;
-        for (int i = 2; i <= nz; ++i) total = total + extraction[i - 1];
-        H.ET_SOIL_TOTAL = total;
     }
 }
 

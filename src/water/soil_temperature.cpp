@@ -64,4 +64,33 @@ void SOILTP(RunContext& ctx, int& K, double& T, double& A) {
     if (ctx.PEST.STORE_SOIL_TEMP_FLAG != 0) hy.SOIL_TEMPERATURE(K) = T;
 }
 
+void SOILTP_COLUMN(RunContext& ctx, int n) {
+    HydrRecord& hy = ctx.HYDR;
+    const WaterWork& w = ctx.water;
+    // A grid the depth factors were not built for, a column beyond them or
+    // no storing: compartment by compartment.
+    if (n > w.soil_temp_count || ctx.PEST.STORE_SOIL_TEMP_FLAG == 0 ||
+        !same_bits(hy.COMP_THICKNESS(1) + hy.COMP_THICKNESS(2), w.soil_temp_key)) {
+        for (int K = 1; K <= n; ++K) {
+            int k = K;
+            double T = 0.0, A = 0.0;
+            SOILTP(ctx, k, T, A);
+        }
+        return;
+    }
+    // The amplitude is not stored, so it is not formed; the temperature
+    // takes the operations of SOILTP in their order, and a temperature never
+    // set starts from 0 as there.
+    const double air = ctx.MET.AIR_TEMP;
+    const double step = ctx.MISC.TIME_STEP;
+    const double* relax = w.soil_temp_relax;
+    double* temp = hy.SOIL_TEMPERATURE.data();  // compartment K at K - 1
+    for (int K = 1; K <= n; ++K) {
+        double stored = temp[K - 1];
+        if (!(stored > -99.0)) stored = 0.0;
+        const double difference = (air - stored) * kRelaxation;
+        temp[K - 1] = stored + difference * relax[K] * step;
+    }
+}
+
 }  // namespace tarno

@@ -19,5 +19,8 @@ void SOILTP(RunContext& ctx, int& K, double& T, double& A);
 // the thicknesses of the first two compartments); SOILTP computes them itself
 // for a grid they were not built for.
 void SOILTP_DEPTHS(RunContext& ctx);
+// The end-of-step soil temperatures of compartments 1 to n: what n calls of
+// SOILTP (K = 1 to n) store, bit for bit, in one pass over the column.
+void SOILTP_COLUMN(RunContext& ctx, int n);
 
 }  // namespace tarno

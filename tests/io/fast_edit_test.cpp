@@ -3,6 +3,7 @@
 // a fast path answers, its bytes (or value) must be those of the general path.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -301,6 +302,31 @@ TEST(FastEdit, RecordsMatchTheGeneralWriter) {
         format_to_general(general, *layouts[which], items);
         format_to(quick, *layouts[which], items);
         ASSERT_EQ(general, quick) << layouts[which]->source() << " with " << count << " items";
+    }
+}
+
+// Integer fields: the digits-into-blanks path for small non-negative values
+// against right-justified to_chars, with stars where the digits do not fit.
+TEST(FastEdit, IntegerFieldsMatchRightJustifiedDigits) {
+    std::mt19937_64 rng(21);
+    std::uniform_int_distribution<std::int64_t> any(-2000000000, 2000000000);
+    std::vector<std::int64_t> values = {0, 1, 9, 10, 99, 100, 9999, 10000, 99999999, 100000000, -1, -10,
+                                        INT64_MAX, INT64_MIN + 1};
+    for (int i = 0; i < 200000; ++i) values.push_back(any(rng) >> (i % 31));
+    for (std::int64_t v : values) {
+        for (int w : {1, 2, 4, 6, 9, 24, 25}) {
+            char digits[32];
+            const auto r = std::to_chars(digits, digits + sizeof digits, v);
+            const int n = static_cast<int>(r.ptr - digits);
+            const std::string want = n > w ? std::string(static_cast<std::size_t>(w), '*')
+                                           : std::string(static_cast<std::size_t>(w - n), ' ') +
+                                                 std::string(digits, static_cast<std::size_t>(n));
+            char buf[40];
+            std::memset(buf, '#', sizeof buf);
+            put_I(buf, v, w);
+            ASSERT_EQ(std::string(buf, static_cast<std::size_t>(w)), want) << v << " I" << w;
+            ASSERT_EQ(buf[w + 1], '#') << v << " I" << w;
+        }
     }
 }
 

@@ -110,5 +110,33 @@ TEST(SoilTemperature, StoredTemperaturesMoveOncePerStep) {
     EXPECT_EQ(ctx->HYDR.SOIL_TEMPERATURE(7), before);
 }
 
+// The column pass of the end-of-step loop stores what SOILTP stores
+// compartment by compartment: with the depth factors built or not, missing
+// markers among the temperatures, an hourly step, and no storing at all.
+TEST(SoilTemperature, ColumnPassStoresWhatTheCallsStore) {
+    struct Case { bool depths; int flag; double step; } cases[] = {
+        {true, 1, 1.0}, {true, 1, 1.0 / 24.0}, {false, 1, 1.0 / 3.0}, {true, 0, 1.0}};
+    for (const Case& c : cases) {
+        auto calls = column(c.step);
+        auto pass = column(c.step);
+        for (auto* ctx : {calls.get(), pass.get()}) {
+            ctx->HYDR.SOIL_TEMPERATURE(2) = -999.0;
+            ctx->HYDR.SOIL_TEMPERATURE(9) = 3.25;
+            ctx->MET.AIR_TEMP = -4.5;
+            if (c.depths) SOILTP_DEPTHS(*ctx);
+            ctx->PEST.STORE_SOIL_TEMP_FLAG = c.flag;
+        }
+        for (int k = 1; k <= 21; ++k) {
+            int K = k;
+            double T, A;
+            SOILTP(*calls, K, T, A);
+        }
+        SOILTP_COLUMN(*pass, 21);
+        for (int k = 1; k <= 22; ++k)
+            EXPECT_EQ(pass->HYDR.SOIL_TEMPERATURE(k), calls->HYDR.SOIL_TEMPERATURE(k))
+                << k << " depths " << c.depths << " flag " << c.flag << " step " << c.step;
+    }
+}
+
 }  // namespace
 }  // namespace tarno
