@@ -10,6 +10,7 @@
 #include "fate/sorption.h"
 #include "io/numeric.h"
 #include "state/context.h"
+#include "water/water.h"
 
 namespace tarno {
 
@@ -91,10 +92,34 @@ double surface_photolysis(RunContext& ctx, int j) {
     return r;
 }
 
-double TRANSFORM(RunContext& ctx, int L) {
+double transform_rate(RunContext& ctx, int L, double T, double A) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
+    PowMemo moisture_pow, temperature_pow;
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const int j = P.CUR_PATHWAY;
+        const double rate = P.TRANSF_RATE(c, j, L);
+        const double fm = moisture_factor(ctx, c, j, L, moisture_pow);
+        const double fq = temperature_factor(ctx, c, j, T, A, temperature_pow);
+        k = k + rate * fm * fq;
+    }
+    if (L == 1 && c == 1)
+        for (int j = 1; j <= 5; ++j) k = k + surface_photolysis(ctx, j);
+    return k;
+}
+
+double TRANSFORM(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
     int K = L;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        // A soil temperature that is not stored is a query: each pathway's
+        // Q10RUL would get the same one.
+        double T = 0.0, A = 0.0;
+        SOILTP(ctx, K, T, A);
+        return transform_rate(ctx, L, T, A);
+    }
+    const int c = P.CUR_COMPOUND;
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const double rate = P.TRANSF_RATE(c, P.CUR_PATHWAY, L);
@@ -107,10 +132,29 @@ double TRANSFORM(RunContext& ctx, int L) {
     return k;
 }
 
-double TRANSFORM_NEQ(RunContext& ctx, int L) {
+double transform_rate_neq(RunContext& ctx, int L, double T, double A) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
+    PowMemo moisture_pow, temperature_pow;
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const int j = P.CUR_PATHWAY;
+        const double fm = moisture_factor(ctx, c, j, L, moisture_pow);
+        const double fq = temperature_factor(ctx, c, j, T, A, temperature_pow);
+        k = k + fm * fq * P.TRANSF_RATE(c, j, L) * P.TRANSF_REL_NEQ(c, j);
+    }
+    return k;
+}
+
+double TRANSFORM_NEQ(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
     int K = L;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double T = 0.0, A = 0.0;
+        SOILTP(ctx, K, T, A);
+        return transform_rate_neq(ctx, L, T, A);
+    }
+    const int c = P.CUR_COMPOUND;
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const double fm = FMOI(ctx, K);

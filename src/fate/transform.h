@@ -16,6 +16,11 @@ double TRANSFORM(RunContext& ctx, int L);
 // Total transformation rate [1/d] of CUR_COMPOUND in the kinetic domain of
 // compartment L. Leaves CUR_PATHWAY at 6.
 double TRANSFORM_NEQ(RunContext& ctx, int L);
+// TRANSFORM and TRANSFORM_NEQ at the soil temperature T and amplitude A that
+// SOILTP gives for compartment L while the temperatures are not stored (every
+// pathway's factor would query the same). Leave CUR_PATHWAY at 6.
+double transform_rate(RunContext& ctx, int L, double T, double A);
+double transform_rate_neq(RunContext& ctx, int L, double T, double A);
 // Formation [g/cm3/d] of compound T in compartment L from precursor
 // CUR_COMPOUND along pathway CUR_PATHWAY.
 double SOUCALC(RunContext& ctx, int L, int T);
