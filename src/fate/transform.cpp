@@ -6,6 +6,9 @@
 // compartment also photolyses, with no temperature or moisture factor.
 #include "fate/transform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "fate/factors.h"
 #include "fate/sorption.h"
 #include "io/numeric.h"
@@ -92,17 +95,50 @@ double surface_photolysis(RunContext& ctx, int j) {
     return r;
 }
 
-double transform_rate(RunContext& ctx, int L, double T, double A) {
+namespace {
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The moisture and temperature factors of pathways 1..5 of compound c in
+// compartment L, each evaluated once per distinct set of parameters.
+struct PathwayFactors {
+    double fm[6];
+    double fq[6];
+};
+PathwayFactors pathway_factors(RunContext& ctx, int c, int L, double T, double A, const PathwayPlan& plan) {
+    PathwayFactors f;
+    PowMemo moisture_pow, temperature_pow;
+    for (int j = 1; j <= 5; ++j) {
+        f.fm[j] = plan.same_moisture[j] ? f.fm[j - 1] : moisture_factor(ctx, c, j, L, moisture_pow);
+        f.fq[j] = plan.same_temperature[j] ? f.fq[j - 1] : temperature_factor(ctx, c, j, T, A, temperature_pow);
+    }
+    return f;
+}
+}  // namespace
+
+PathwayPlan pathway_plan(const RunContext& ctx, int c) {
+    const auto& P = ctx.PEST;
+    // Without hourly weather each pathway's daily-cycle factor comes from its
+    // own table.
+    const bool no_daily_cycle = ctx.MISC.HOURLY_WEATHER != 0;
+    PathwayPlan plan;
+    for (int j = 2; j <= 5; ++j) {
+        plan.same_moisture[j] = same_bits(P.TRANSF_MOIST_EXP(c, j), P.TRANSF_MOIST_EXP(c, j - 1)) &&
+                                same_bits(P.TRANSF_MOIST_REL(c, j), P.TRANSF_MOIST_REL(c, j - 1)) &&
+                                same_bits(P.TRANSF_MOIST_ABS(c, j), P.TRANSF_MOIST_ABS(c, j - 1));
+        plan.same_temperature[j] = no_daily_cycle && same_bits(P.TRANSF_Q10(c, j), P.TRANSF_Q10(c, j - 1)) &&
+                                   same_bits(P.TRANSF_TEMP(c, j), P.TRANSF_TEMP(c, j - 1));
+    }
+    return plan;
+}
+
+double transform_rate(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
-    PowMemo moisture_pow, temperature_pow;
+    const PathwayFactors f = pathway_factors(ctx, c, L, T, A, plan);
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const int j = P.CUR_PATHWAY;
-        const double rate = P.TRANSF_RATE(c, j, L);
-        const double fm = moisture_factor(ctx, c, j, L, moisture_pow);
-        const double fq = temperature_factor(ctx, c, j, T, A, temperature_pow);
-        k = k + rate * fm * fq;
+        k = k + P.TRANSF_RATE(c, j, L) * f.fm[j] * f.fq[j];
     }
     if (L == 1 && c == 1)
         for (int j = 1; j <= 5; ++j) k = k + surface_photolysis(ctx, j);
@@ -117,7 +153,7 @@ double TRANSFORM(RunContext& ctx, int L) {
         // Q10RUL would get the same one.
         double T = 0.0, A = 0.0;
         SOILTP(ctx, K, T, A);
-        return transform_rate(ctx, L, T, A);
+        return transform_rate(ctx, L, T, A, pathway_plan(ctx, P.CUR_COMPOUND));
     }
     const int c = P.CUR_COMPOUND;
     double k = 0.0;
@@ -132,16 +168,14 @@ double TRANSFORM(RunContext& ctx, int L) {
     return k;
 }
 
-double transform_rate_neq(RunContext& ctx, int L, double T, double A) {
+double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
-    PowMemo moisture_pow, temperature_pow;
+    const PathwayFactors f = pathway_factors(ctx, c, L, T, A, plan);
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const int j = P.CUR_PATHWAY;
-        const double fm = moisture_factor(ctx, c, j, L, moisture_pow);
-        const double fq = temperature_factor(ctx, c, j, T, A, temperature_pow);
-        k = k + fm * fq * P.TRANSF_RATE(c, j, L) * P.TRANSF_REL_NEQ(c, j);
+        k = k + f.fm[j] * f.fq[j] * P.TRANSF_RATE(c, j, L) * P.TRANSF_REL_NEQ(c, j);
     }
     return k;
 }
@@ -152,7 +186,7 @@ double TRANSFORM_NEQ(RunContext& ctx, int L) {
     if (P.STORE_SOIL_TEMP_FLAG == 0) {
         double T = 0.0, A = 0.0;
         SOILTP(ctx, K, T, A);
-        return transform_rate_neq(ctx, L, T, A);
+        return transform_rate_neq(ctx, L, T, A, pathway_plan(ctx, P.CUR_COMPOUND));
     }
     const int c = P.CUR_COMPOUND;
     double k = 0.0;
