@@ -168,16 +168,22 @@ double TRANSFORM(RunContext& ctx, int L) {
     return k;
 }
 
-double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
-    auto& P = ctx.PEST;
-    const int c = P.CUR_COMPOUND;
-    const PathwayFactors f = pathway_factors(ctx, c, L, T, A, plan);
+namespace {
+// TRANSFORM_NEQ of compound c in compartment L from its pathways' factors.
+double sum_neq(PestRecord& P, int c, int L, const PathwayFactors& f) {
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const int j = P.CUR_PATHWAY;
         k = k + f.fm[j] * f.fq[j] * P.TRANSF_RATE(c, j, L) * P.TRANSF_REL_NEQ(c, j);
     }
     return k;
+}
+}  // namespace
+
+double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
+    auto& P = ctx.PEST;
+    const int c = P.CUR_COMPOUND;
+    return sum_neq(P, c, L, pathway_factors(ctx, c, L, T, A, plan));
 }
 
 double TRANSFORM_NEQ(RunContext& ctx, int L) {
@@ -198,8 +204,48 @@ double TRANSFORM_NEQ(RunContext& ctx, int L) {
     return k;
 }
 
+void plan_compound_and_precursors(const RunContext& ctx, int c, StepPlans& plans) {
+    plans.of[c] = pathway_plan(ctx, c);
+    for (const FormationTerm& f : formation_terms(c)) plans.of[f.precursor] = pathway_plan(ctx, f.precursor);
+}
+
+namespace {
+// SOUCALC for precursor CUR_COMPOUND along CUR_PATHWAY with the soil
+// temperature T and amplitude A of compartment L already queried; HENRYK
+// would query the same temperature.
+double soucalc_at(RunContext& ctx, int L, int T, double Tsoil, double A) {
+    auto& P = ctx.PEST;
+    const auto& H = ctx.HYDR;
+    const int p = P.CUR_COMPOUND;
+    const int j = P.CUR_PATHWAY;
+    int K = L;
+
+    const double theta = H.SOIL_WATER_CONTENT(L);
+    const double a = H.POROSITY(L) - theta;
+
+    PowMemo moisture_pow, temperature_pow;
+    const double fm = moisture_factor(ctx, p, j, L, moisture_pow);
+    const double fq = temperature_factor(ctx, p, j, Tsoil, A, temperature_pow);
+    double R = fm * fq * P.TRANSF_RATE(p, j, L);
+    if (p == 1 && L == 1) R = R + surface_photolysis(ctx, j);
+
+    const double kf = FRNKD(ctx, K);
+    P.STORE_SOIL_TEMP_FLAG = 0;  // as HENRYK leaves it
+    const double kh = henry_at_temperature(ctx, p, L, Tsoil);
+    const double W = theta + P.SORBED_PHASE_DEGRADATION(p) * (H.BULK_DENSITY(L) * kf * P.EQ_SITE_FRACTION(p, L) + a * kh);
+
+    return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
+}
+}  // namespace
+
 double SOUCALC(RunContext& ctx, int L, int T) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        return soucalc_at(ctx, L, T, Tsoil, A);
+    }
     const auto& H = ctx.HYDR;
     int p = P.CUR_COMPOUND;
     const int j = P.CUR_PATHWAY;
@@ -222,8 +268,30 @@ double SOUCALC(RunContext& ctx, int L, int T) {
     return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
 }
 
+double source_at(RunContext& ctx, int L, double Tsoil, double A) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    double r = 0.0;
+    bool first = true;
+    for (const FormationTerm& f : formation_terms(t)) {
+        P.CUR_COMPOUND = f.precursor;
+        P.CUR_PATHWAY = f.pathway;
+        const double term = soucalc_at(ctx, L, t, Tsoil, A);
+        r = first ? term : term + r;
+        first = false;
+    }
+    return r;
+}
+
 double SOURCE(RunContext& ctx, int L) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        return source_at(ctx, L, Tsoil, A);
+    }
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     double r = 0.0;
@@ -239,8 +307,36 @@ double SOURCE(RunContext& ctx, int L) {
     return r;
 }
 
+double source_neq_at(RunContext& ctx, int L, double Tsoil, double A, const StepPlans& plans) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    double r = 0.0;
+    for (const FormationTerm& f : formation_terms(t)) {
+        const int p = f.precursor;
+        const int j = f.pathway;
+        P.CUR_COMPOUND = p;
+        P.CUR_PATHWAY = j;
+        // The pathway's own factors are those its precursor's total uses.
+        const PathwayFactors pf = pathway_factors(ctx, p, L, Tsoil, A, plans.of[p]);
+        const double part = pf.fm[j] * pf.fq[j] * P.TRANSF_RATE(p, j, L) * P.TRANSF_REL_NEQ(p, j);
+        const double total = sum_neq(P, p, L, pf);  // moves CUR_PATHWAY
+        const double g = counts_as_zero(total) ? 0.0 : part / total;
+        r = r + P.MOLAR_MASS(t) / P.MOLAR_MASS(p) * P.NEQ_DEGR(p, L) * g;
+    }
+    return r;
+}
+
 double SOURC_NEQ(RunContext& ctx, int L) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        StepPlans plans;
+        plan_compound_and_precursors(ctx, P.CUR_COMPOUND, plans);
+        return source_neq_at(ctx, L, Tsoil, A, plans);
+    }
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     int K = L;

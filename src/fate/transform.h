@@ -31,6 +31,16 @@ PathwayPlan pathway_plan(const RunContext& ctx, int c);
 // CUR_COMPOUND. Leave CUR_PATHWAY at 6.
 double transform_rate(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan);
 double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan);
+// The plans of compound c and of each precursor that forms it, in of[1..9].
+struct StepPlans {
+    PathwayPlan of[10];
+};
+void plan_compound_and_precursors(const RunContext& ctx, int c, StepPlans& plans);
+// SOURCE and SOURC_NEQ of CUR_COMPOUND at the soil temperature T and
+// amplitude A SOILTP gives for compartment L while the temperatures are not
+// stored; source_neq_at with the plans of CUR_COMPOUND's precursors.
+double source_at(RunContext& ctx, int L, double T, double A);
+double source_neq_at(RunContext& ctx, int L, double T, double A, const StepPlans& plans);
 // Formation [g/cm3/d] of compound T in compartment L from precursor
 // CUR_COMPOUND along pathway CUR_PATHWAY.
 double SOUCALC(RunContext& ctx, int L, int T);

@@ -126,7 +126,7 @@ void dispersion_coefficients(RunContext& ctx, int N) {
 // Steps 5 to 7: the kinetic pool, per compartment. Evaluates and keeps the
 // sorption coefficient (at the start-of-step concentration, after the bypass)
 // and the formation in the kinetic pool.
-void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const PathwayPlan& plan) {
+void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans& plans) {
     auto& P = ctx.PEST;
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -140,7 +140,7 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const PathwayPl
         if (counts_as_zero(rate)) {
             P.CONC_AFTER_NEQ(ic, K) = P.CONC_SOLUTION(ic, K);
         } else {
-            const double kn = transform_rate_neq(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plan);
+            const double kn = transform_rate_neq(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
             P.NEQ_RATE_TMP = kn;
             const KineticState s = kinetic_substep(P.CONC_SOLUTION(ic, K), s0, kd_total, P.EQ_SITE_FRACTION(ic, K),
                                                    W.BULK_DENSITY(K), W.SOIL_WATER_CONTENT_OLD(K), rate, kn, dt);
@@ -148,7 +148,7 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const PathwayPl
             P.SORBED_NEQ(ic, K) = s.sorbed;
         }
         // The applied substance is formed from nothing.
-        const double formed = ic == 1 ? 0.0 : SOURC_NEQ(ctx, K);
+        const double formed = ic == 1 ? 0.0 : source_neq_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans);
         F.STEP_SOURCE_NEQ(K) = formed;
         if (formed > 0.0) P.SORBED_NEQ(ic, K) += formed * dt / (W.BULK_DENSITY(K) * W.COMP_THICKNESS(K));
     }
@@ -159,7 +159,7 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const PathwayPl
 // upward flow never advects from the receiving compartment. The bottom face
 // carries water out only downwards (a compartment below the column holds
 // nothing to bring up).
-void build_system(RunContext& ctx, int ic, int N, double dt, const PathwayPlan& plan) {
+void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& plans) {
     auto& P = ctx.PEST;
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -175,8 +175,8 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const PathwayPlan& 
     for (int K = 1; K <= N; ++K) {
         // HENRYK at the temperature phase 1 queried (0 for a product).
         F.STEP_HENRY(K) = ic == 1 ? henry_at_temperature(ctx, ic, K, F.STEP_SOIL_TEMP(K)) : 0.0;
-        F.STEP_TRANSFORM(K) = transform_rate(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plan);
-        F.STEP_SOURCE(K) = ic == 1 ? 0.0 : SOURCE(ctx, K);
+        F.STEP_TRANSFORM(K) = transform_rate(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
+        F.STEP_SOURCE(K) = ic == 1 ? 0.0 : source_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K));
         const double Kdfr = F.STEP_KD(K) * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);
         const double th_o = W.SOIL_WATER_CONTENT_OLD(K);
         F.STEP_RO(K) = th_o + Kdfr + (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K);
@@ -384,10 +384,11 @@ void SLPEST(RunContext& ctx) {
     ctx.fate.RUNOFF_FACTOR_TOP = RUNOFF(ctx, 1);
     macropore_bypass(ctx, ic, N);
     dispersion_coefficients(ctx, N);
-    const PathwayPlan plan = pathway_plan(ctx, ic);
-    kinetic_sorption(ctx, ic, N, dt, plan);
+    StepPlans plans;
+    plan_compound_and_precursors(ctx, ic, plans);
+    kinetic_sorption(ctx, ic, N, dt, plans);
 
-    build_system(ctx, ic, N, dt, plan);
+    build_system(ctx, ic, N, dt, plans);
     TRDIAG(ctx, N);
 
     fluxes(ctx, ic, N, dt);
