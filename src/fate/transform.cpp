@@ -7,6 +7,7 @@
 #include "fate/transform.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "fate/factors.h"
@@ -115,18 +116,35 @@ PathwayFactors pathway_factors(RunContext& ctx, int c, int L, double T, double A
 }
 }  // namespace
 
+namespace {
+constexpr int kLastAmplitudeStep = 250;  // last entry of a daily-cycle table
+
+// True when the daily-cycle tables of pathways j and j-1 of compound c hold
+// the same bits in every entry, so DAYVAR gives both the same factor.
+bool same_daily_cycle(const RunContext& ctx, int c, int j) {
+    auto& F = ctx.VAR.DIURNAL_FACTOR;
+    const float* a = &F(0, c, j);
+    const float* b = &F(0, c, j - 1);
+    const std::ptrdiff_t stride = &F(1, c, j) - a;
+    for (std::ptrdiff_t k = 0; k <= kLastAmplitudeStep; ++k)
+        if (std::bit_cast<std::uint32_t>(a[k * stride]) != std::bit_cast<std::uint32_t>(b[k * stride])) return false;
+    return true;
+}
+}  // namespace
+
 PathwayPlan pathway_plan(const RunContext& ctx, int c) {
     const auto& P = ctx.PEST;
-    // Without hourly weather each pathway's daily-cycle factor comes from its
-    // own table.
+    // Without hourly weather the daily-cycle factor of each pathway comes
+    // from its own table.
     const bool no_daily_cycle = ctx.MISC.HOURLY_WEATHER != 0;
     PathwayPlan plan;
     for (int j = 2; j <= 5; ++j) {
         plan.same_moisture[j] = same_bits(P.TRANSF_MOIST_EXP(c, j), P.TRANSF_MOIST_EXP(c, j - 1)) &&
                                 same_bits(P.TRANSF_MOIST_REL(c, j), P.TRANSF_MOIST_REL(c, j - 1)) &&
                                 same_bits(P.TRANSF_MOIST_ABS(c, j), P.TRANSF_MOIST_ABS(c, j - 1));
-        plan.same_temperature[j] = no_daily_cycle && same_bits(P.TRANSF_Q10(c, j), P.TRANSF_Q10(c, j - 1)) &&
-                                   same_bits(P.TRANSF_TEMP(c, j), P.TRANSF_TEMP(c, j - 1));
+        plan.same_temperature[j] = same_bits(P.TRANSF_Q10(c, j), P.TRANSF_Q10(c, j - 1)) &&
+                                   same_bits(P.TRANSF_TEMP(c, j), P.TRANSF_TEMP(c, j - 1)) &&
+                                   (no_daily_cycle || same_daily_cycle(ctx, c, j));
     }
     return plan;
 }
