@@ -231,7 +231,8 @@ namespace {
 // SOUCALC for precursor CUR_COMPOUND along CUR_PATHWAY with the soil
 // temperature T and amplitude A of compartment L already queried; HENRYK
 // would query the same temperature.
-double soucalc_at(RunContext& ctx, int L, int T, double Tsoil, double A) {
+double soucalc_at(RunContext& ctx, int L, int T, double Tsoil, double A, const double* known_fm,
+                  const double* known_fq) {
     auto& P = ctx.PEST;
     const auto& H = ctx.HYDR;
     const int p = P.CUR_COMPOUND;
@@ -242,8 +243,8 @@ double soucalc_at(RunContext& ctx, int L, int T, double Tsoil, double A) {
     const double a = H.POROSITY(L) - theta;
 
     PowMemo moisture_pow, temperature_pow;
-    const double fm = moisture_factor(ctx, p, j, L, moisture_pow);
-    const double fq = temperature_factor(ctx, p, j, Tsoil, A, temperature_pow);
+    const double fm = known_fm ? *known_fm : moisture_factor(ctx, p, j, L, moisture_pow);
+    const double fq = known_fq ? *known_fq : temperature_factor(ctx, p, j, Tsoil, A, temperature_pow);
     double R = fm * fq * P.TRANSF_RATE(p, j, L);
     if (p == 1 && L == 1) R = R + surface_photolysis(ctx, j);
 
@@ -262,7 +263,7 @@ double SOUCALC(RunContext& ctx, int L, int T) {
         double Tsoil = 0.0, A = 0.0;
         int K = L;
         SOILTP(ctx, K, Tsoil, A);
-        return soucalc_at(ctx, L, T, Tsoil, A);
+        return soucalc_at(ctx, L, T, Tsoil, A, nullptr, nullptr);
     }
     const auto& H = ctx.HYDR;
     int p = P.CUR_COMPOUND;
@@ -286,16 +287,18 @@ double SOUCALC(RunContext& ctx, int L, int T) {
     return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
 }
 
-double source_at(RunContext& ctx, int L, double Tsoil, double A) {
+double source_at(RunContext& ctx, int L, double Tsoil, double A, const double* fm, const double* fq) {
     auto& P = ctx.PEST;
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     double r = 0.0;
     bool first = true;
+    int i = 0;
     for (const FormationTerm& f : formation_terms(t)) {
         P.CUR_COMPOUND = f.precursor;
         P.CUR_PATHWAY = f.pathway;
-        const double term = soucalc_at(ctx, L, t, Tsoil, A);
+        const double term = soucalc_at(ctx, L, t, Tsoil, A, fm ? fm + i : nullptr, fq ? fq + i : nullptr);
+        ++i;
         r = first ? term : term + r;
         first = false;
     }
@@ -325,11 +328,13 @@ double SOURCE(RunContext& ctx, int L) {
     return r;
 }
 
-double source_neq_at(RunContext& ctx, int L, double Tsoil, double A, const StepPlans& plans) {
+double source_neq_at(RunContext& ctx, int L, double Tsoil, double A, const StepPlans& plans, double* fm,
+                     double* fq) {
     auto& P = ctx.PEST;
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     double r = 0.0;
+    int i = 0;
     for (const FormationTerm& f : formation_terms(t)) {
         const int p = f.precursor;
         const int j = f.pathway;
@@ -337,6 +342,9 @@ double source_neq_at(RunContext& ctx, int L, double Tsoil, double A, const StepP
         P.CUR_PATHWAY = j;
         // The pathway's own factors are those its precursor's total uses.
         const PathwayFactors pf = pathway_factors(ctx, p, L, Tsoil, A, plans.of[p]);
+        if (fm) fm[i] = pf.fm[j];
+        if (fq) fq[i] = pf.fq[j];
+        ++i;
         const double part = pf.fm[j] * pf.fq[j] * P.TRANSF_RATE(p, j, L) * P.TRANSF_REL_NEQ(p, j);
         const double total = sum_neq(P, p, L, pf);  // moves CUR_PATHWAY
         const double g = counts_as_zero(total) ? 0.0 : part / total;

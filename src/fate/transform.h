@@ -38,9 +38,14 @@ struct StepPlans {
 void plan_compound_and_precursors(const RunContext& ctx, int c, StepPlans& plans);
 // SOURCE and SOURC_NEQ of CUR_COMPOUND at the soil temperature T and
 // amplitude A SOILTP gives for compartment L while the temperatures are not
-// stored; source_neq_at with the plans of CUR_COMPOUND's precursors.
-double source_at(RunContext& ctx, int L, double T, double A);
-double source_neq_at(RunContext& ctx, int L, double T, double A, const StepPlans& plans);
+// stored; source_neq_at with the plans of CUR_COMPOUND's precursors. Where
+// `fm` and `fq` are given, source_neq_at leaves in them the moisture and
+// temperature factor of each formation term (in the order of
+// formation_terms), and source_at takes them from there instead of forming
+// them again.
+double source_at(RunContext& ctx, int L, double T, double A, const double* fm = nullptr, const double* fq = nullptr);
+double source_neq_at(RunContext& ctx, int L, double T, double A, const StepPlans& plans, double* fm = nullptr,
+                     double* fq = nullptr);
 // Formation [g/cm3/d] of compound T in compartment L from precursor
 // CUR_COMPOUND along pathway CUR_PATHWAY.
 double SOUCALC(RunContext& ctx, int L, int T);

@@ -148,7 +148,9 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans
             P.SORBED_NEQ(ic, K) = s.sorbed;
         }
         // The applied substance is formed from nothing.
-        const double formed = ic == 1 ? 0.0 : source_neq_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans);
+        const double formed = ic == 1 ? 0.0
+                                      : source_neq_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans,
+                                                      &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
         F.STEP_SOURCE_NEQ(K) = formed;
         if (formed > 0.0) P.SORBED_NEQ(ic, K) += formed * dt / (W.BULK_DENSITY(K) * W.COMP_THICKNESS(K));
     }
@@ -176,7 +178,10 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
         // HENRYK at the temperature phase 1 queried (0 for a product).
         F.STEP_HENRY(K) = ic == 1 ? henry_at_temperature(ctx, ic, K, F.STEP_SOIL_TEMP(K)) : 0.0;
         F.STEP_TRANSFORM(K) = transform_rate(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
-        F.STEP_SOURCE(K) = ic == 1 ? 0.0 : source_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K));
+        // The formation terms' factors are those the kinetic phase formed.
+        F.STEP_SOURCE(K) = ic == 1 ? 0.0
+                                   : source_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K),
+                                               &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
         const double Kdfr = F.STEP_KD(K) * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);
         const double th_o = W.SOIL_WATER_CONTENT_OLD(K);
         F.STEP_RO(K) = th_o + Kdfr + (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K);

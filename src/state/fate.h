@@ -24,6 +24,11 @@ struct FateWork {
     // SLPEST, TRANSFORM: the daily soil-temperature amplitude SOILTP gave with
     // STEP_SOIL_TEMP, queried once per compartment and call for every compound.
     Arr<double, 1, 402> STEP_SOIL_AMPL{};
+    // SLPEST: moisture and temperature factor of each formation term (at most
+    // three per product) per compartment, from the kinetic phase for the
+    // formation in the equilibrium domain.
+    Arr2<double, 1, 402, 1, 3> STEP_TERM_MOISTURE{};
+    Arr2<double, 1, 402, 1, 3> STEP_TERM_TEMPERATURE{};
 
     // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
     // of the tridiagonal solve, overwritten by every call.
