@@ -1,6 +1,7 @@
 // Speed of the transport step: one step of the applied substance (gas phase,
 // two transformation pathways, dispersion lengths, uptake) over a column of
-// 400 compartments. Target: about 500 instructions per compartment.
+// 400 compartments, with Freundlich sorption (exponent 0.9) and with linear
+// sorption. Target: about 500 instructions per compartment.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 
 using namespace tarno;
 
-std::unique_ptr<RunContext> column(int n) {
+std::unique_ptr<RunContext> column(int n, double freundlich_exp) {
     auto ctx = make_context();
     auto& W = ctx->HYDR;
     auto& P = ctx->PEST;
@@ -35,7 +36,7 @@ std::unique_ptr<RunContext> column(int n) {
         W.ET_EXTRACTION(K) = K <= 20 ? 0.01 : 0.0;
         P.DISPERSION_COEFF(K) = 0.0;
         P.KD(1, K) = 0.5;
-        P.FREUNDLICH_EXP(1, K) = SP_0_9;
+        P.FREUNDLICH_EXP(1, K) = freundlich_exp;
         P.EQ_SITE_FRACTION(1, K) = 1.0;
         P.PLANT_UPTAKE_FACTOR_COMP(1, K) = 0.5;
         for (int j = 1; j <= 5; ++j) P.TRANSF_RATE(1, j, K) = j <= 2 ? 0.03 : 0.0;
@@ -70,14 +71,19 @@ std::unique_ptr<RunContext> column(int n) {
     return ctx;
 }
 
-void BM_TransportStep400(benchmark::State& state) {
-    auto ctx = column(400);
+void run_steps(benchmark::State& state, double freundlich_exp) {
+    auto ctx = column(400, freundlich_exp);
     for (auto _ : state) {
         SLPEST(*ctx);
         benchmark::DoNotOptimize(ctx->PEST.CONC_SOLUTION_NEW(1, 400));
     }
     state.SetItemsProcessed(state.iterations() * 400);  // compartments
 }
+
+void BM_TransportStep400(benchmark::State& state) { run_steps(state, SP_0_9); }
 BENCHMARK(BM_TransportStep400);
+
+void BM_TransportStep400Linear(benchmark::State& state) { run_steps(state, 1.0); }
+BENCHMARK(BM_TransportStep400Linear);
 
 }  // namespace

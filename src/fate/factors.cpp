@@ -96,22 +96,23 @@ double DAYVAR(RunContext& ctx, double A, int IC, int J) {
     return F(k, IC, J) + phi * (F(k + 1, IC, J) - F(k, IC, J));
 }
 
-double Q10RUL(RunContext& ctx, int& K) {
-    const int c = ctx.PEST.CUR_COMPOUND;
-    const int j = ctx.PEST.CUR_PATHWAY;
-    double T = 0.0, A = 0.0;
-    SOILTP(ctx, K, T, A);
+double temperature_factor(RunContext& ctx, int c, int j, double T, double A, PowMemo& pow) {
     const float e = static_cast<float>((T - ctx.PEST.TRANSF_TEMP(c, j)) * 0.1);
     const double q10 = ctx.PEST.TRANSF_Q10(c, j);
-    double f = counts_as_zero(q10) ? 0.0 : std::pow(q10, static_cast<double>(e));
+    double f = counts_as_zero(q10) ? 0.0 : pow(q10, static_cast<double>(e));
     f *= DAYVAR(ctx, A, c, j);
     if (not_above_zero(T)) return 0.0;  // no transformation in frozen soil
     return f;
 }
 
-double FMOI(RunContext& ctx, int& K) {
-    const int c = ctx.PEST.CUR_COMPOUND;
-    const int j = ctx.PEST.CUR_PATHWAY;
+double Q10RUL(RunContext& ctx, int& K) {
+    double T = 0.0, A = 0.0;
+    SOILTP(ctx, K, T, A);
+    PowMemo pow;
+    return temperature_factor(ctx, ctx.PEST.CUR_COMPOUND, ctx.PEST.CUR_PATHWAY, T, A, pow);
+}
+
+double moisture_factor(const RunContext& ctx, int c, int j, int K, PowMemo& pow) {
     const auto& P = ctx.PEST;
     const double expo = P.TRANSF_MOIST_EXP(c, j);
     // An exponent of 0 (also of a switched-off pathway with no reference
@@ -123,7 +124,12 @@ double FMOI(RunContext& ctx, int& K) {
         base = 100.0 * theta / (ctx.HYDR.FIELD_CAPACITY(K) * P.TRANSF_MOIST_REL(c, j));
     else
         base = 100.0 * theta / P.TRANSF_MOIST_ABS(c, j);
-    return std::pow(base, expo);
+    return pow(base, expo);
+}
+
+double FMOI(RunContext& ctx, int& K) {
+    PowMemo pow;
+    return moisture_factor(ctx, ctx.PEST.CUR_COMPOUND, ctx.PEST.CUR_PATHWAY, K, pow);
 }
 
 }  // namespace tarno

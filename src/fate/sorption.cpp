@@ -26,12 +26,13 @@ double freundlich_coefficient(const RunContext& ctx, int c, int K) {
     // smallest minimum the input admits is taken instead.
     if (!(cmin > 0.0)) cmin = SP_1E_20;
     double kf;
+    // Linear sorption: pow(base, 1) is base itself, without the call.
     if (cmin >= 1.0e9 * C) {
         const double base = SP_0_001 * cmin;  // ug/L to mg/L
-        kf = P.KD(c, K) * std::pow(base, e) / base;
+        kf = P.KD(c, K) * (e == 1.0 ? base : std::pow(base, e)) / base;
     } else {
         const double base = 1.0e6 * C;  // g/cm3 to mg/L
-        kf = P.KD(c, K) * std::pow(base, e) / base;
+        kf = P.KD(c, K) * (e == 1.0 ? base : std::pow(base, e)) / base;
     }
     return kf / P.EQ_SITE_FRACTION(c, K);
 }
@@ -51,7 +52,9 @@ double HENRYK(RunContext& ctx, int& IC, int& K) {
 double henry_at_temperature(const RunContext& ctx, int IC, int K, double T) {
     if (IC != 1) return 0.0;
     const auto& P = ctx.PEST;
-    const double H = std::pow(P.HENRY_Q10, 0.1 * (T - P.HENRY_TEMP(1))) * P.HENRY_CONST(1, 1);
+    // pow(1, y) is 1 for every y: a Q10 of 1 needs no call.
+    const double q = P.HENRY_Q10 == 1.0 ? 1.0 : std::pow(P.HENRY_Q10, 0.1 * (T - P.HENRY_TEMP(1)));
+    const double H = q * P.HENRY_CONST(1, 1);
     double kh = H / ((T + SP_273_15) * SP_8_3143);
 
     if (K == 1) {

@@ -6,10 +6,15 @@
 // compartment also photolyses, with no temperature or moisture factor.
 #include "fate/transform.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
 #include "fate/factors.h"
 #include "fate/sorption.h"
 #include "io/numeric.h"
 #include "state/context.h"
+#include "water/water.h"
 
 namespace tarno {
 
@@ -91,10 +96,84 @@ double surface_photolysis(RunContext& ctx, int j) {
     return r;
 }
 
-double TRANSFORM(RunContext& ctx, int L) {
+namespace {
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The moisture and temperature factors of pathways 1..5 of compound c in
+// compartment L, each evaluated once per distinct set of parameters.
+struct PathwayFactors {
+    double fm[6];
+    double fq[6];
+};
+PathwayFactors pathway_factors(RunContext& ctx, int c, int L, double T, double A, const PathwayPlan& plan) {
+    PathwayFactors f;
+    PowMemo moisture_pow, temperature_pow;
+    for (int j = 1; j <= 5; ++j) {
+        f.fm[j] = plan.same_moisture[j] ? f.fm[j - 1] : moisture_factor(ctx, c, j, L, moisture_pow);
+        f.fq[j] = plan.same_temperature[j] ? f.fq[j - 1] : temperature_factor(ctx, c, j, T, A, temperature_pow);
+    }
+    return f;
+}
+}  // namespace
+
+namespace {
+constexpr int kLastAmplitudeStep = 250;  // last entry of a daily-cycle table
+
+// True when the daily-cycle tables of pathways j and j-1 of compound c hold
+// the same bits in every entry, so DAYVAR gives both the same factor.
+bool same_daily_cycle(const RunContext& ctx, int c, int j) {
+    auto& F = ctx.VAR.DIURNAL_FACTOR;
+    const float* a = &F(0, c, j);
+    const float* b = &F(0, c, j - 1);
+    const std::ptrdiff_t stride = &F(1, c, j) - a;
+    for (std::ptrdiff_t k = 0; k <= kLastAmplitudeStep; ++k)
+        if (std::bit_cast<std::uint32_t>(a[k * stride]) != std::bit_cast<std::uint32_t>(b[k * stride])) return false;
+    return true;
+}
+}  // namespace
+
+PathwayPlan pathway_plan(const RunContext& ctx, int c) {
+    const auto& P = ctx.PEST;
+    // Without hourly weather the daily-cycle factor of each pathway comes
+    // from its own table.
+    const bool no_daily_cycle = ctx.MISC.HOURLY_WEATHER != 0;
+    PathwayPlan plan;
+    for (int j = 2; j <= 5; ++j) {
+        plan.same_moisture[j] = same_bits(P.TRANSF_MOIST_EXP(c, j), P.TRANSF_MOIST_EXP(c, j - 1)) &&
+                                same_bits(P.TRANSF_MOIST_REL(c, j), P.TRANSF_MOIST_REL(c, j - 1)) &&
+                                same_bits(P.TRANSF_MOIST_ABS(c, j), P.TRANSF_MOIST_ABS(c, j - 1));
+        plan.same_temperature[j] = same_bits(P.TRANSF_Q10(c, j), P.TRANSF_Q10(c, j - 1)) &&
+                                   same_bits(P.TRANSF_TEMP(c, j), P.TRANSF_TEMP(c, j - 1)) &&
+                                   (no_daily_cycle || same_daily_cycle(ctx, c, j));
+    }
+    return plan;
+}
+
+double transform_rate(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
+    const PathwayFactors f = pathway_factors(ctx, c, L, T, A, plan);
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const int j = P.CUR_PATHWAY;
+        k = k + P.TRANSF_RATE(c, j, L) * f.fm[j] * f.fq[j];
+    }
+    if (L == 1 && c == 1)
+        for (int j = 1; j <= 5; ++j) k = k + surface_photolysis(ctx, j);
+    return k;
+}
+
+double TRANSFORM(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
     int K = L;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        // A soil temperature that is not stored is a query: each pathway's
+        // Q10RUL would get the same one.
+        double T = 0.0, A = 0.0;
+        SOILTP(ctx, K, T, A);
+        return transform_rate(ctx, L, T, A, pathway_plan(ctx, P.CUR_COMPOUND));
+    }
+    const int c = P.CUR_COMPOUND;
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const double rate = P.TRANSF_RATE(c, P.CUR_PATHWAY, L);
@@ -107,10 +186,33 @@ double TRANSFORM(RunContext& ctx, int L) {
     return k;
 }
 
-double TRANSFORM_NEQ(RunContext& ctx, int L) {
+namespace {
+// TRANSFORM_NEQ of compound c in compartment L from its pathways' factors.
+double sum_neq(PestRecord& P, int c, int L, const PathwayFactors& f) {
+    double k = 0.0;
+    for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+        const int j = P.CUR_PATHWAY;
+        k = k + f.fm[j] * f.fq[j] * P.TRANSF_RATE(c, j, L) * P.TRANSF_REL_NEQ(c, j);
+    }
+    return k;
+}
+}  // namespace
+
+double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan) {
     auto& P = ctx.PEST;
     const int c = P.CUR_COMPOUND;
+    return sum_neq(P, c, L, pathway_factors(ctx, c, L, T, A, plan));
+}
+
+double TRANSFORM_NEQ(RunContext& ctx, int L) {
+    auto& P = ctx.PEST;
     int K = L;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double T = 0.0, A = 0.0;
+        SOILTP(ctx, K, T, A);
+        return transform_rate_neq(ctx, L, T, A, pathway_plan(ctx, P.CUR_COMPOUND));
+    }
+    const int c = P.CUR_COMPOUND;
     double k = 0.0;
     for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
         const double fm = FMOI(ctx, K);
@@ -120,8 +222,49 @@ double TRANSFORM_NEQ(RunContext& ctx, int L) {
     return k;
 }
 
+void plan_compound_and_precursors(const RunContext& ctx, int c, StepPlans& plans) {
+    plans.of[c] = pathway_plan(ctx, c);
+    for (const FormationTerm& f : formation_terms(c)) plans.of[f.precursor] = pathway_plan(ctx, f.precursor);
+}
+
+namespace {
+// SOUCALC for precursor CUR_COMPOUND along CUR_PATHWAY with the soil
+// temperature T and amplitude A of compartment L already queried; HENRYK
+// would query the same temperature.
+double soucalc_at(RunContext& ctx, int L, int T, double Tsoil, double A, const double* known_fm,
+                  const double* known_fq) {
+    auto& P = ctx.PEST;
+    const auto& H = ctx.HYDR;
+    const int p = P.CUR_COMPOUND;
+    const int j = P.CUR_PATHWAY;
+    int K = L;
+
+    const double theta = H.SOIL_WATER_CONTENT(L);
+    const double a = H.POROSITY(L) - theta;
+
+    PowMemo moisture_pow, temperature_pow;
+    const double fm = known_fm ? *known_fm : moisture_factor(ctx, p, j, L, moisture_pow);
+    const double fq = known_fq ? *known_fq : temperature_factor(ctx, p, j, Tsoil, A, temperature_pow);
+    double R = fm * fq * P.TRANSF_RATE(p, j, L);
+    if (p == 1 && L == 1) R = R + surface_photolysis(ctx, j);
+
+    const double kf = FRNKD(ctx, K);
+    P.STORE_SOIL_TEMP_FLAG = 0;  // as HENRYK leaves it
+    const double kh = henry_at_temperature(ctx, p, L, Tsoil);
+    const double W = theta + P.SORBED_PHASE_DEGRADATION(p) * (H.BULK_DENSITY(L) * kf * P.EQ_SITE_FRACTION(p, L) + a * kh);
+
+    return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
+}
+}  // namespace
+
 double SOUCALC(RunContext& ctx, int L, int T) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        return soucalc_at(ctx, L, T, Tsoil, A, nullptr, nullptr);
+    }
     const auto& H = ctx.HYDR;
     int p = P.CUR_COMPOUND;
     const int j = P.CUR_PATHWAY;
@@ -144,8 +287,32 @@ double SOUCALC(RunContext& ctx, int L, int T) {
     return P.MOLAR_MASS(T) / P.MOLAR_MASS(p) * W * R * P.CONC_SOLUTION_NEW(p, L);
 }
 
+double source_at(RunContext& ctx, int L, double Tsoil, double A, const double* fm, const double* fq) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    double r = 0.0;
+    bool first = true;
+    int i = 0;
+    for (const FormationTerm& f : formation_terms(t)) {
+        P.CUR_COMPOUND = f.precursor;
+        P.CUR_PATHWAY = f.pathway;
+        const double term = soucalc_at(ctx, L, t, Tsoil, A, fm ? fm + i : nullptr, fq ? fq + i : nullptr);
+        ++i;
+        r = first ? term : term + r;
+        first = false;
+    }
+    return r;
+}
+
 double SOURCE(RunContext& ctx, int L) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        return source_at(ctx, L, Tsoil, A);
+    }
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     double r = 0.0;
@@ -161,8 +328,41 @@ double SOURCE(RunContext& ctx, int L) {
     return r;
 }
 
+double source_neq_at(RunContext& ctx, int L, double Tsoil, double A, const StepPlans& plans, double* fm,
+                     double* fq) {
+    auto& P = ctx.PEST;
+    const KeepIndices keep(P);
+    const int t = P.CUR_COMPOUND;
+    double r = 0.0;
+    int i = 0;
+    for (const FormationTerm& f : formation_terms(t)) {
+        const int p = f.precursor;
+        const int j = f.pathway;
+        P.CUR_COMPOUND = p;
+        P.CUR_PATHWAY = j;
+        // The pathway's own factors are those its precursor's total uses.
+        const PathwayFactors pf = pathway_factors(ctx, p, L, Tsoil, A, plans.of[p]);
+        if (fm) fm[i] = pf.fm[j];
+        if (fq) fq[i] = pf.fq[j];
+        ++i;
+        const double part = pf.fm[j] * pf.fq[j] * P.TRANSF_RATE(p, j, L) * P.TRANSF_REL_NEQ(p, j);
+        const double total = sum_neq(P, p, L, pf);  // moves CUR_PATHWAY
+        const double g = counts_as_zero(total) ? 0.0 : part / total;
+        r = r + P.MOLAR_MASS(t) / P.MOLAR_MASS(p) * P.NEQ_DEGR(p, L) * g;
+    }
+    return r;
+}
+
 double SOURC_NEQ(RunContext& ctx, int L) {
     auto& P = ctx.PEST;
+    if (P.STORE_SOIL_TEMP_FLAG == 0) {
+        double Tsoil = 0.0, A = 0.0;
+        int K = L;
+        SOILTP(ctx, K, Tsoil, A);
+        StepPlans plans;
+        plan_compound_and_precursors(ctx, P.CUR_COMPOUND, plans);
+        return source_neq_at(ctx, L, Tsoil, A, plans);
+    }
     const KeepIndices keep(P);
     const int t = P.CUR_COMPOUND;
     int K = L;

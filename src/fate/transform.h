@@ -16,6 +16,36 @@ double TRANSFORM(RunContext& ctx, int L);
 // Total transformation rate [1/d] of CUR_COMPOUND in the kinetic domain of
 // compartment L. Leaves CUR_PATHWAY at 6.
 double TRANSFORM_NEQ(RunContext& ctx, int L);
+// Which pathways j = 2..5 of a compound have the moisture or the temperature
+// factor of pathway j-1 in every compartment: their parameters are equal bit
+// for bit (and, for the temperature, no daily cycle tells the pathways apart).
+struct PathwayPlan {
+    bool same_moisture[6] = {};
+    bool same_temperature[6] = {};
+};
+PathwayPlan pathway_plan(const RunContext& ctx, int c);
+
+// TRANSFORM and TRANSFORM_NEQ of CUR_COMPOUND at the soil temperature T and
+// amplitude A that SOILTP gives for compartment L while the temperatures are
+// not stored (every pathway's factor would query the same), with the plan of
+// CUR_COMPOUND. Leave CUR_PATHWAY at 6.
+double transform_rate(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan);
+double transform_rate_neq(RunContext& ctx, int L, double T, double A, const PathwayPlan& plan);
+// The plans of compound c and of each precursor that forms it, in of[1..9].
+struct StepPlans {
+    PathwayPlan of[10];
+};
+void plan_compound_and_precursors(const RunContext& ctx, int c, StepPlans& plans);
+// SOURCE and SOURC_NEQ of CUR_COMPOUND at the soil temperature T and
+// amplitude A SOILTP gives for compartment L while the temperatures are not
+// stored; source_neq_at with the plans of CUR_COMPOUND's precursors. Where
+// `fm` and `fq` are given, source_neq_at leaves in them the moisture and
+// temperature factor of each formation term (in the order of
+// formation_terms), and source_at takes them from there instead of forming
+// them again.
+double source_at(RunContext& ctx, int L, double T, double A, const double* fm = nullptr, const double* fq = nullptr);
+double source_neq_at(RunContext& ctx, int L, double T, double A, const StepPlans& plans, double* fm = nullptr,
+                     double* fq = nullptr);
 // Formation [g/cm3/d] of compound T in compartment L from precursor
 // CUR_COMPOUND along pathway CUR_PATHWAY.
 double SOUCALC(RunContext& ctx, int L, int T);

@@ -34,10 +34,12 @@ double air_diffusion_temperature_factor(double T) { return std::pow((T + SP_273_
 
 // Step 1: air-filled porosity and the vapour diffusion coefficient. Only the
 // applied substance has a gas phase (products have a Henry coefficient of 0),
-// so only its call pays for the soil temperatures and powers; it keeps each
-// compartment's temperature for its Henry coefficient. A compartment without
-// air (porosity at or below the water content, porosity 0 included) has no
-// diffusion instead of 0/0.
+// so only its call pays for the powers. Every compound queries each
+// compartment's soil temperature and amplitude once here: the temperatures
+// are not stored in the step, so every later query (the Henry coefficient,
+// each pathway's temperature factor) would return the same values. A
+// compartment without air (porosity at or below the water content, porosity
+// 0 included) has no diffusion instead of 0/0.
 void soil_air_diffusion(RunContext& ctx, int ic, int N) {
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -47,15 +49,15 @@ void soil_air_diffusion(RunContext& ctx, int ic, int N) {
         double a = phi - W.SOIL_WATER_CONTENT(K);
         if (a < 0.0) a = 0.0;
         F.AIR_POROSITY(K) = a;
+        ctx.PEST.STORE_SOIL_TEMP_FLAG = 0;
+        double T = 0.0, A = 0.0;
+        int k = K;
+        SOILTP(ctx, k, T, A);
+        F.STEP_SOIL_TEMP(K) = T;
+        F.STEP_SOIL_AMPL(K) = A;
         double g = 0.0;
-        if (ic == 1) {
-            ctx.PEST.STORE_SOIL_TEMP_FLAG = 0;
-            double T = 0.0, A = 0.0;
-            int k = K;
-            SOILTP(ctx, k, T, A);
-            F.STEP_SOIL_TEMP(K) = T;
-            if (a > 0.0) g = Dair * (std::pow(a, SP_10_3) / (phi * phi) * a) * air_diffusion_temperature_factor(T);
-        }
+        if (ic == 1 && a > 0.0)
+            g = Dair * (std::pow(a, SP_10_3) / (phi * phi) * a) * air_diffusion_temperature_factor(T);
         F.GAS_DIFF_COEFF(K) = g;
     }
 }
@@ -124,7 +126,7 @@ void dispersion_coefficients(RunContext& ctx, int N) {
 // Steps 5 to 7: the kinetic pool, per compartment. Evaluates and keeps the
 // sorption coefficient (at the start-of-step concentration, after the bypass)
 // and the formation in the kinetic pool.
-void kinetic_sorption(RunContext& ctx, int ic, int N, double dt) {
+void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans& plans) {
     auto& P = ctx.PEST;
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -138,14 +140,17 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt) {
         if (counts_as_zero(rate)) {
             P.CONC_AFTER_NEQ(ic, K) = P.CONC_SOLUTION(ic, K);
         } else {
-            const double kn = TRANSFORM_NEQ(ctx, K);
+            const double kn = transform_rate_neq(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
             P.NEQ_RATE_TMP = kn;
             const KineticState s = kinetic_substep(P.CONC_SOLUTION(ic, K), s0, kd_total, P.EQ_SITE_FRACTION(ic, K),
                                                    W.BULK_DENSITY(K), W.SOIL_WATER_CONTENT_OLD(K), rate, kn, dt);
             P.CONC_AFTER_NEQ(ic, K) = s.conc;
             P.SORBED_NEQ(ic, K) = s.sorbed;
         }
-        const double formed = SOURC_NEQ(ctx, K);
+        // The applied substance is formed from nothing.
+        const double formed = ic == 1 ? 0.0
+                                      : source_neq_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans,
+                                                      &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
         F.STEP_SOURCE_NEQ(K) = formed;
         if (formed > 0.0) P.SORBED_NEQ(ic, K) += formed * dt / (W.BULK_DENSITY(K) * W.COMP_THICKNESS(K));
     }
@@ -156,7 +161,7 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt) {
 // upward flow never advects from the receiving compartment. The bottom face
 // carries water out only downwards (a compartment below the column holds
 // nothing to bring up).
-void build_system(RunContext& ctx, int ic, int N, double dt) {
+void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& plans) {
     auto& P = ctx.PEST;
     auto& W = ctx.HYDR;
     auto& F = ctx.fate;
@@ -164,13 +169,7 @@ void build_system(RunContext& ctx, int ic, int N, double dt) {
     // Boundary layer at the surface.
     P.STORE_SOIL_TEMP_FLAG = 0;
     {
-        double T1 = 0.0, A = 0.0;
-        int one = 1;
-        if (ic == 1)
-            T1 = F.STEP_SOIL_TEMP(1);
-        else
-            SOILTP(ctx, one, T1, A);
-        const double Da = P.DIFF_COEFF_AIR * air_diffusion_temperature_factor(T1);
+        const double Da = P.DIFF_COEFF_AIR * air_diffusion_temperature_factor(F.STEP_SOIL_TEMP(1));
         F.VOLAT_RESISTANCE = P.VOLAT_LAYER_DEPTH / Da;
     }
 
@@ -178,8 +177,11 @@ void build_system(RunContext& ctx, int ic, int N, double dt) {
     for (int K = 1; K <= N; ++K) {
         // HENRYK at the temperature phase 1 queried (0 for a product).
         F.STEP_HENRY(K) = ic == 1 ? henry_at_temperature(ctx, ic, K, F.STEP_SOIL_TEMP(K)) : 0.0;
-        F.STEP_TRANSFORM(K) = TRANSFORM(ctx, K);
-        F.STEP_SOURCE(K) = SOURCE(ctx, K);
+        F.STEP_TRANSFORM(K) = transform_rate(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
+        // The formation terms' factors are those the kinetic phase formed.
+        F.STEP_SOURCE(K) = ic == 1 ? 0.0
+                                   : source_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K),
+                                               &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
         const double Kdfr = F.STEP_KD(K) * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);
         const double th_o = W.SOIL_WATER_CONTENT_OLD(K);
         F.STEP_RO(K) = th_o + Kdfr + (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K);
@@ -387,9 +389,11 @@ void SLPEST(RunContext& ctx) {
     ctx.fate.RUNOFF_FACTOR_TOP = RUNOFF(ctx, 1);
     macropore_bypass(ctx, ic, N);
     dispersion_coefficients(ctx, N);
-    kinetic_sorption(ctx, ic, N, dt);
+    StepPlans plans;
+    plan_compound_and_precursors(ctx, ic, plans);
+    kinetic_sorption(ctx, ic, N, dt, plans);
 
-    build_system(ctx, ic, N, dt);
+    build_system(ctx, ic, N, dt, plans);
     TRDIAG(ctx, N);
 
     fluxes(ctx, ic, N, dt);

@@ -15,12 +15,20 @@ struct FateWork {
     // SLPEST: per-compartment coefficients of the current compound, evaluated
     // once per call and read by every phase of the step.
     Arr<double, 1, 402> STEP_KD{};          // FRNKD at the start-of-step concentration
-    Arr<double, 1, 402> STEP_SOIL_TEMP{};   // soil temperature queried (applied substance)
+    Arr<double, 1, 402> STEP_SOIL_TEMP{};   // soil temperature queried
     Arr<double, 1, 402> STEP_HENRY{};       // HENRYK of the step
     Arr<double, 1, 402> STEP_TRANSFORM{};   // TRANSFORM: equilibrium-domain rate [1/d]
     Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
     Arr<double, 1, 402> STEP_SOURCE_NEQ{};  // SOURC_NEQ [g/cm2/d]
     Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain
+    // SLPEST, TRANSFORM: the daily soil-temperature amplitude SOILTP gave with
+    // STEP_SOIL_TEMP, queried once per compartment and call for every compound.
+    Arr<double, 1, 402> STEP_SOIL_AMPL{};
+    // SLPEST: moisture and temperature factor of each formation term (at most
+    // three per product) per compartment, from the kinetic phase for the
+    // formation in the equilibrium domain.
+    Arr2<double, 1, 402, 1, 3> STEP_TERM_MOISTURE{};
+    Arr2<double, 1, 402, 1, 3> STEP_TERM_TEMPERATURE{};
 
     // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
     // of the tridiagonal solve, overwritten by every call.

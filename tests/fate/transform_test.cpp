@@ -196,6 +196,55 @@ TEST(Transform, TotalRates) {
     EXPECT_EQ(TRANSFORM(*ctx, 1), 0.032407407407407406);
 }
 
+// The transport step evaluates a factor once for pathways whose parameters
+// (and daily-cycle tables) are equal: the totals must be those of the
+// factors of every pathway taken one by one, also where pathways differ in
+// one parameter or in the one table entry the amplitude reads.
+TEST(Transform, SharedFactorsEqualThoseOfEachPathway) {
+    auto ctx = network();
+    auto& P = ctx->PEST;
+    auto& D = ctx->VAR.DIURNAL_FACTOR;
+    ctx->MISC.HOURLY_WEATHER = 0;
+    ctx->MET.AIR_TEMP = 13.0;
+    ctx->MET.AIR_TEMP_AMPLITUDE = 10.0;  // amplitude about 12: entries 59 and 60
+    for (int K = 1; K <= 3; ++K) {
+        ctx->HYDR.SOIL_TEMPERATURE(K) = 11.0 + K;
+        ctx->HYDR.SOIL_WATER_CONTENT(K) = 0.21 + 0.01 * K;
+    }
+    for (int j = 1; j <= 5; ++j) {
+        P.TRANSF_Q10(1, j) = 2.58;
+        P.TRANSF_MOIST_EXP(1, j) = 0.7;
+        P.TRANSF_MOIST_REL(1, j) = 100.0;
+        for (int k = 0; k <= 250; ++k) D(k, 1, j) = 1.0f + 0.001f * static_cast<float>(k);
+    }
+    D(59, 1, 3) = 1.5f;                  // pathway 3: another table entry where it is read
+    P.TRANSF_MOIST_EXP(1, 4) = 0.49;     // pathway 4: another moisture exponent
+    P.TRANSF_TEMP(1, 5) = 25.0;          // pathway 5: another reference temperature
+    for (int rel : {0, 1}) {
+        for (int j = 1; j <= 5; ++j) P.TRANSF_MOIST_ABS(1, j) = 30.0;
+        if (rel == 0)
+            for (int j = 1; j <= 5; ++j) P.TRANSF_MOIST_REL(1, j) = 0.0;
+        for (int L = 1; L <= 3; ++L) {
+            P.CUR_COMPOUND = 1;
+            P.STORE_SOIL_TEMP_FLAG = 0;
+            double expected = 0.0, expected_neq = 0.0;
+            int K = L;
+            for (P.CUR_PATHWAY = 1; P.CUR_PATHWAY <= 5; ++P.CUR_PATHWAY) {
+                const int j = P.CUR_PATHWAY;
+                const double fm = FMOI(*ctx, K);
+                const double fq = Q10RUL(*ctx, K);
+                expected = expected + P.TRANSF_RATE(1, j, L) * fm * fq;
+                expected_neq = expected_neq + fm * fq * P.TRANSF_RATE(1, j, L) * P.TRANSF_REL_NEQ(1, j);
+            }
+            if (L == 1)
+                for (int j = 1; j <= 5; ++j) expected = expected + surface_photolysis(*ctx, j);
+            EXPECT_EQ(TRANSFORM(*ctx, L), expected) << rel << " " << L;
+            EXPECT_EQ(TRANSFORM_NEQ(*ctx, L), expected_neq) << rel << " " << L;
+            EXPECT_NE(expected_neq, 0.0);
+        }
+    }
+}
+
 TEST(Transform, FactorsCheckThePathwayIndex) {
     auto ctx = network();
     int K = 2;
