@@ -67,14 +67,6 @@ void small_column(RunContext& c) {
     M.LEAP_INDEX = 1;
 }
 
-void set_clock(RunContext& c, int day_of_year, int month, int day, double step, int hour) {
-    c.MISC.DAY_OF_YEAR = day_of_year;
-    c.MISC.MONTH = month;
-    c.MISC.DAY_OF_MONTH = day;
-    c.MISC.TIME_STEP = step;
-    c.MISC.STEP_END_HOUR = hour;
-}
-
 struct WaterRun {
     std::unique_ptr<RunContext> ctx = make_context();
     fs::path dir;

@@ -15,6 +15,15 @@
 
 namespace tarno::testing {
 
+// The report's clock: day of year, date, step length and step-end hour.
+inline void set_clock(RunContext& c, int day_of_year, int month, int day, double step, int hour) {
+    c.MISC.DAY_OF_YEAR = day_of_year;
+    c.MISC.MONTH = month;
+    c.MISC.DAY_OF_MONTH = day;
+    c.MISC.TIME_STEP = step;
+    c.MISC.STEP_END_HOUR = hour;
+}
+
 // A directory of the current test's own, removed when the test process ends.
 inline std::filesystem::path scratch_dir(const std::string& name) {
     static std::vector<std::unique_ptr<TempDir>> dirs;
