@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "fate/resolve.h"
 #include "fate/sorption.h"
@@ -15,6 +16,8 @@
 namespace tarno {
 
 namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // 1.0E-5 in single precision: kg/ha to g/cm2 for the daily deposition.
 const double SP_1E_5 = static_cast<double>(1.0e-5f);  // 9.999999747378752E-06
@@ -126,7 +129,9 @@ void end_of_step_update(RunContext& ctx) {
             const double henry = HENRYK(ctx, IC, k);
             // Equilibrium-domain amount per water with the coefficient before
             // this step's ageing.
-            const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            const double kd_before = P.KD(ic, K);
+            const double kf_before = FRNKD(ctx, k);
+            const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + kf_before * f * C * rho);
             P.CONC_TOTAL_PER_WATER(ic, K) = equilibrium;
             P.HENRY_OLD(ic, K) = henry;
             if (K >= 2 && P.APPLIED_FLAG == 1)
@@ -134,9 +139,24 @@ void end_of_step_update(RunContext& ctx) {
                                                 kPercentPerYearToDay * step;
             if (P.APPLIED_THIS_STEP == 1) P.KD(ic, K) = P.KD_START(ic, K);
             P.CONC_TOTAL_PER_WATER_OLD(ic, K) = P.CONC_TOTAL_PER_WATER(ic, K);
-            P.CONC_AFTER_NEQ(ic, K) = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            // FRNKD again with the aged coefficient: nothing else it reads
+            // has changed since the first call, so an unchanged coefficient
+            // gives the same value and the same amount.
+            const bool kd_kept = same_bits(P.KD(ic, K), kd_before);
+            const double kf_after = kd_kept ? kf_before : FRNKD(ctx, k);
+            P.CONC_AFTER_NEQ(ic, K) =
+                kd_kept ? equilibrium : (1.0 / theta) * ((henry * air + theta) * C + kf_after * f * C * rho);
+            // The re-solution starts from C. When the concentration FRNKD
+            // read is C already, its storage factor there is formed here from
+            // the same values in the same order.
+            const bool same_start = same_bits(P.CONC_SOLUTION(ic, K), C);
             P.CONC_SOLUTION(ic, K) = C;
-            FRNNEU(ctx, k);
+            if (same_start) {
+                const double start = theta + rho * kf_after * f + air * henry;
+                resolve_end_of_step(ctx, K, &start);
+            } else {
+                FRNNEU(ctx, k);
+            }
             // The total carried into the next step is the amount there is:
             // the equilibrium amount re-solved above with the aged
             // coefficient, plus the kinetic pool. Built with the aged
