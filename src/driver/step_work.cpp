@@ -50,6 +50,21 @@ bool hour_reached(const RunContext& ctx, int n) {
     return whole_day_step(ctx) || (first_step_of_day(ctx) && hour == 0) || ctx.MISC.STEP_END_HOUR >= hour;
 }
 
+// FRNKD of compound ic (CUR_COMPOUND) in compartment K, taken from the
+// memo when every value it reads has kept its bits since it was formed.
+double remembered_frnkd(RunContext& ctx, int ic, int K) {
+    const auto& P = ctx.PEST;
+    auto& m = ctx.driver.EOS_FRNKD[ic - 1][K - 1];
+    const double conc = P.CONC_SOLUTION(ic, K), kd = P.KD(ic, K), exponent = P.FREUNDLICH_EXP(ic, K);
+    const double site_fraction = P.EQ_SITE_FRACTION(ic, K), min_conc = P.FREUNDLICH_MIN_CONC(ic);
+    if (m.valid && same_bits(m.conc, conc) && same_bits(m.kd, kd) && same_bits(m.exponent, exponent) &&
+        same_bits(m.site_fraction, site_fraction) && same_bits(m.min_conc, min_conc))
+        return m.value;
+    int k = K;
+    m = {true, conc, kd, exponent, site_fraction, min_conc, FRNKD(ctx, k)};
+    return m.value;
+}
+
 }  // namespace
 
 void report_skipped_application(const RunContext& ctx, int n, const char* reason) {
@@ -130,7 +145,7 @@ void end_of_step_update(RunContext& ctx) {
             // Equilibrium-domain amount per water with the coefficient before
             // this step's ageing.
             const double kd_before = P.KD(ic, K);
-            const double kf_before = FRNKD(ctx, k);
+            const double kf_before = remembered_frnkd(ctx, ic, K);
             const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + kf_before * f * C * rho);
             P.CONC_TOTAL_PER_WATER(ic, K) = equilibrium;
             P.HENRY_OLD(ic, K) = henry;
