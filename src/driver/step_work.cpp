@@ -162,9 +162,10 @@ void end_of_step_update(RunContext& ctx) {
             P.CONC_AFTER_NEQ(ic, K) =
                 kd_kept ? equilibrium : (1.0 / theta) * ((henry * air + theta) * C + kf_after * f * C * rho);
             // The re-solution starts from C. When the concentration FRNKD
-            // read is C already, its storage factor there is formed here from
-            // the same values in the same order.
-            const bool same_start = same_bits(P.CONC_SOLUTION(ic, K), C);
+            // read equals C (the same bits, or +0 and -0, where FRNKD takes
+            // the minimum concentration alike), its storage factor there is
+            // formed here from the same values in the same order.
+            const bool same_start = P.CONC_SOLUTION(ic, K) == C;
             P.CONC_SOLUTION(ic, K) = C;
             if (same_start) {
                 const double start = theta + rho * kf_after * f + air * henry;

@@ -1,7 +1,6 @@
 #include "fate/resolve.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "fate/fate.h"
 #include "fate/sorption.h"
@@ -11,8 +10,6 @@
 namespace tarno {
 
 namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Tolerances of the relative change, compared in single precision.
 constexpr float kTolEndOfStep = 1.0e-15f;
@@ -42,11 +39,13 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
     // The storage factor depends on the concentration alone within one
     // re-solution (HENRYK gives the same value and leaves the same state on
     // every call of a step), so it is formed again only when the
-    // concentration changed its bits.
+    // concentration changed. Equal concentrations have the same bits but for
+    // +0 and -0, and the Freundlich coefficient at either zero is the one at
+    // the minimum concentration.
     double s_conc = conc;
     double s = start_factor ? *start_factor : storage_factor(ctx, c, K, theta, henry);
     auto factor_at = [&](double x) {
-        if (!same_bits(x, s_conc)) {
+        if (!(x == s_conc)) {
             s = storage_factor(ctx, c, K, theta, henry);
             s_conc = x;
         }
