@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "fate/resolve.h"
 #include "fate/sorption.h"
@@ -15,6 +16,8 @@
 namespace tarno {
 
 namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // 1.0E-5 in single precision: kg/ha to g/cm2 for the daily deposition.
 const double SP_1E_5 = static_cast<double>(1.0e-5f);  // 9.999999747378752E-06
@@ -45,6 +48,21 @@ bool date_matches(const RunContext& ctx, int n) {
 bool hour_reached(const RunContext& ctx, int n) {
     const int hour = ctx.PEST.APP_HOUR(n);
     return whole_day_step(ctx) || (first_step_of_day(ctx) && hour == 0) || ctx.MISC.STEP_END_HOUR >= hour;
+}
+
+// FRNKD of compound ic (CUR_COMPOUND) in compartment K, taken from the
+// memo when every value it reads has kept its bits since it was formed.
+double remembered_frnkd(RunContext& ctx, int ic, int K) {
+    const auto& P = ctx.PEST;
+    auto& m = ctx.driver.EOS_FRNKD[ic - 1][K - 1];
+    const double conc = P.CONC_SOLUTION(ic, K), kd = P.KD(ic, K), exponent = P.FREUNDLICH_EXP(ic, K);
+    const double site_fraction = P.EQ_SITE_FRACTION(ic, K), min_conc = P.FREUNDLICH_MIN_CONC(ic);
+    if (m.valid && same_bits(m.conc, conc) && same_bits(m.kd, kd) && same_bits(m.exponent, exponent) &&
+        same_bits(m.site_fraction, site_fraction) && same_bits(m.min_conc, min_conc))
+        return m.value;
+    int k = K;
+    m = {true, conc, kd, exponent, site_fraction, min_conc, FRNKD(ctx, k)};
+    return m.value;
 }
 
 }  // namespace
@@ -126,7 +144,9 @@ void end_of_step_update(RunContext& ctx) {
             const double henry = HENRYK(ctx, IC, k);
             // Equilibrium-domain amount per water with the coefficient before
             // this step's ageing.
-            const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            const double kd_before = P.KD(ic, K);
+            const double kf_before = remembered_frnkd(ctx, ic, K);
+            const double equilibrium = (1.0 / theta) * ((henry * air + theta) * C + kf_before * f * C * rho);
             P.CONC_TOTAL_PER_WATER(ic, K) = equilibrium;
             P.HENRY_OLD(ic, K) = henry;
             if (K >= 2 && P.APPLIED_FLAG == 1)
@@ -134,9 +154,25 @@ void end_of_step_update(RunContext& ctx) {
                                                 kPercentPerYearToDay * step;
             if (P.APPLIED_THIS_STEP == 1) P.KD(ic, K) = P.KD_START(ic, K);
             P.CONC_TOTAL_PER_WATER_OLD(ic, K) = P.CONC_TOTAL_PER_WATER(ic, K);
-            P.CONC_AFTER_NEQ(ic, K) = (1.0 / theta) * ((henry * air + theta) * C + FRNKD(ctx, k) * f * C * rho);
+            // FRNKD again with the aged coefficient: nothing else it reads
+            // has changed since the first call, so an unchanged coefficient
+            // gives the same value and the same amount.
+            const bool kd_kept = same_bits(P.KD(ic, K), kd_before);
+            const double kf_after = kd_kept ? kf_before : FRNKD(ctx, k);
+            P.CONC_AFTER_NEQ(ic, K) =
+                kd_kept ? equilibrium : (1.0 / theta) * ((henry * air + theta) * C + kf_after * f * C * rho);
+            // The re-solution starts from C. When the concentration FRNKD
+            // read equals C (the same bits, or +0 and -0, where FRNKD takes
+            // the minimum concentration alike), its storage factor there is
+            // formed here from the same values in the same order.
+            const bool same_start = P.CONC_SOLUTION(ic, K) == C;
             P.CONC_SOLUTION(ic, K) = C;
-            FRNNEU(ctx, k);
+            if (same_start) {
+                const double start = theta + rho * kf_after * f + air * henry;
+                resolve_end_of_step(ctx, K, &start);
+            } else {
+                FRNNEU(ctx, k);
+            }
             // The total carried into the next step is the amount there is:
             // the equilibrium amount re-solved above with the aged
             // coefficient, plus the kinetic pool. Built with the aged

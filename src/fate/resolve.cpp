@@ -34,12 +34,27 @@ double storage_factor(RunContext& ctx, int c, int K, double theta, HenrySource h
 }  // namespace
 
 ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
-                                  HenrySource henry, float tolerance) {
+                                  HenrySource henry, float tolerance, const double* start_factor) {
     double& conc = ctx.PEST.CONC_SOLUTION(c, K);
+    // The storage factor depends on the concentration alone within one
+    // re-solution (HENRYK gives the same value and leaves the same state on
+    // every call of a step), so it is formed again only when the
+    // concentration changed. Equal concentrations have the same bits but for
+    // +0 and -0, and the Freundlich coefficient at either zero is the one at
+    // the minimum concentration.
+    double s_conc = conc;
+    double s = start_factor ? *start_factor : storage_factor(ctx, c, K, theta, henry);
+    auto factor_at = [&](double x) {
+        if (!(x == s_conc)) {
+            s = storage_factor(ctx, c, K, theta, henry);
+            s_conc = x;
+        }
+        return s;
+    };
     ResolveResult res;
     for (;;) {
         const double prev = conc;
-        const double next = theta * total / storage_factor(ctx, c, K, theta, henry);
+        const double next = theta * total / factor_at(prev);
         conc = next;
         ++res.passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
@@ -47,16 +62,18 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
         if (!(r >= tolerance)) break;
         if (res.passes >= kMaxResolvePasses) break;
     }
-    const double s = storage_factor(ctx, c, K, theta, henry);
-    res.total = s * conc / theta;
-    conc = theta * res.total / s;
+    const double sf = factor_at(conc);
+    res.total = sf * conc / theta;
+    conc = theta * res.total / sf;
     return res;
 }
 
-void FRNNEU(RunContext& ctx, int& K) {
+void FRNNEU(RunContext& ctx, int& K) { resolve_end_of_step(ctx, K, nullptr); }
+
+void resolve_end_of_step(RunContext& ctx, int K, const double* start_factor) {
     const int c = ctx.PEST.CUR_COMPOUND;
-    const auto r = resolve_equilibrium(ctx, c, K, ctx.HYDR.SOIL_WATER_CONTENT(K),
-                                       ctx.PEST.CONC_TOTAL_PER_WATER(c, K), HenrySource::Now, kTolEndOfStep);
+    const auto r = resolve_equilibrium(ctx, c, K, ctx.HYDR.SOIL_WATER_CONTENT(K), ctx.PEST.CONC_TOTAL_PER_WATER(c, K),
+                                       HenrySource::Now, kTolEndOfStep, start_factor);
     ctx.PEST.CONC_TOTAL_PER_WATER(c, K) = r.total;
 }
 

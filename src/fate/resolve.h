@@ -10,6 +10,9 @@ struct RunContext;
 // End of step: compound CUR_COMPOUND, end-of-step water content, Henry
 // coefficient of now; rewrites CONC_SOLUTION and CONC_TOTAL_PER_WATER.
 void FRNNEU(RunContext& ctx, int& K);
+// FRNNEU with the storage factor at the entry concentration already known
+// (see resolve_equilibrium); nullptr forms it.
+void resolve_end_of_step(RunContext& ctx, int K, const double* start_factor);
 // VERTEIL (declared in fate/fate.h): application and deposition.
 // Macropore bypass: compound CUR_COMPOUND, start-of-step state.
 void VERTEI2(RunContext& ctx, int& K);
@@ -33,8 +36,10 @@ struct ResolveResult {
 
 // The iteration shared by every re-solution. Starts from CONC_SOLUTION(c, K),
 // leaves the final concentration there and returns the rebuilt total; the
-// caller decides whether to store it.
+// caller decides whether to store it. start_factor, when given, is the
+// storage factor at the concentration CONC_SOLUTION(c, K) holds on entry,
+// bit for bit as the iteration would form it.
 ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
-                                  HenrySource henry, float tolerance);
+                                  HenrySource henry, float tolerance, const double* start_factor = nullptr);
 
 }  // namespace tarno

@@ -68,6 +68,17 @@ struct DriverWork {
     // (append_pending_summary appends it as the run's last act).
     std::string SUMMARY_PATH;
     std::string SUMMARY_PENDING;
+
+    // end_of_step_update: the first FRNKD of the last update per compound
+    // and compartment, with every value FRNKD read for it. A compound that
+    // is absent or at rest reads the same values step after step, and the
+    // value is then taken from here instead of being formed again.
+    struct FreundlichMemo {
+        bool valid = false;
+        double conc = 0, kd = 0, exponent = 0, site_fraction = 0, min_conc = 0;
+        double value = 0;
+    };
+    FreundlichMemo EOS_FRNKD[9][402]{};
 };
 
 }  // namespace tarno

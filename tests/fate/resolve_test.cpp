@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "fate/fate.h"
 #include "fate/resolve.h"
@@ -149,6 +150,69 @@ TEST(Verteil, TheRecordedTotalsKineticPoolStaysOutOfTheRecomputedSolution) {
     double amount = 0.0;
     VERTEIL(*ctx, K, amount);
     EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), 1.7454743455253814e-06, 1e-10 * 1.75e-6);
+}
+
+// The iteration with the storage factor formed in every pass and once more
+// at the end: the re-solution forms it only when the concentration changed,
+// and must end with the same bits.
+struct PlainResult {
+    int passes = 0;
+    double total = 0.0, conc = 0.0;
+};
+PlainResult plain_resolve(RunContext& ctx, int c, int K, double theta, double total, float tolerance) {
+    double& conc = ctx.PEST.CONC_SOLUTION(c, K);
+    auto factor = [&] {
+        int ic = c, k = K;
+        return storage(ctx, c, K, theta, HENRYK(ctx, ic, k));
+    };
+    PlainResult res;
+    for (;;) {
+        const double prev = conc;
+        const double next = theta * total / factor();
+        conc = next;
+        ++res.passes;
+        if (!(static_cast<float>(std::fabs(prev - next) / next) >= tolerance)) break;
+        if (res.passes >= kMaxResolvePasses) break;
+    }
+    const double s = factor();
+    res.total = s * conc / theta;
+    conc = theta * res.total / s;
+    res.conc = conc;
+    return res;
+}
+
+TEST(Resolve, StorageFactorFormedOnlyOnAChangeGivesThePlainIterationsBits) {
+    struct Case {
+        int c;
+        double kd, exponent, start, total;
+    };
+    const Case cases[] = {
+        {1, 1.0, SP_0_9, 0.0, 1.0e-5},        {1, 1.0, 1.0, 2.0e-6, 1.0e-5},  {2, 1.0, SP_0_9, 3.0e-6, 1.0e-5},
+        {2, -999.0, 0.0, -0.0, 0.0},          {2, -999.0, 0.0, 0.0, 0.0},     {2, 0.12, 1.0, -0.0, 0.0},
+        {1, 1.0, SP_0_9, 1.0e-6, -0.0},       {2, 1.0, SP_0_9, NAN, 1.0e-5},  {2, 1.0, 0.3, 1.0e-7, 1.0e-5},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.c * 1000 + (&t - cases));
+        auto fast = column(t.exponent, t.c);
+        auto plain = column(t.exponent, t.c);
+        for (auto* ctx : {&fast, &plain}) {
+            auto& P = (*ctx)->PEST;
+            auto& W = (*ctx)->HYDR;
+            P.KD(t.c, 2) = t.kd;
+            P.CONC_SOLUTION(t.c, 2) = t.start;
+            P.HENRY_CONST(1, 1) = 1.0e-3;  // compound 1 volatile, through HENRYK
+            P.HENRY_Q10 = 2.0;
+            P.HENRY_TEMP(1) = 20.0;
+            W.POROSITY(2) = 0.45;
+            W.SOIL_TEMPERATURE(2) = 10.0;
+        }
+        const auto r = resolve_equilibrium(*fast, t.c, 2, 0.3, t.total, HenrySource::Now, 1.0e-15f);
+        const auto p = plain_resolve(*plain, t.c, 2, 0.3, t.total, 1.0e-15f);
+        const double conc = fast->PEST.CONC_SOLUTION(t.c, 2);
+        EXPECT_EQ(r.passes, p.passes);
+        EXPECT_EQ(std::memcmp(&r.total, &p.total, sizeof(double)), 0) << r.total << " " << p.total;
+        EXPECT_EQ(std::memcmp(&conc, &p.conc, sizeof(double)), 0) << conc << " " << p.conc;
+    }
 }
 
 }  // namespace
