@@ -155,7 +155,9 @@ TEST(EndOfStepUpdate, ReusedValuesLeaveTheStateOfTheFullComputation) {
         end_of_step_update(*fast);
         full_update(*full);
         expect_same_state(*fast, *full);
-        if (n == 7) EXPECT_GT(full->PEST.CONC_SOLUTION(6, 2), 0.0);
+        if (n == 7) {
+            EXPECT_GT(full->PEST.CONC_SOLUTION(6, 2), 0.0);
+        }
     }
     // The update ran on non-trivial values: compound 1 aged, compound 9
     // and compound 6 not-a-number where their site fraction is 0.
