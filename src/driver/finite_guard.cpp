@@ -1,7 +1,10 @@
 #include "driver/finite_guard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "driver/channels.h"
@@ -34,9 +37,71 @@ struct Named {
                             "; see ECHO.TRN");
 }
 
+// Adds 0 x v for each of the n values from p: the sum stays zero while every
+// value is finite and turns NaN at the first infinity or NaN. Two operations
+// a value, so the daily screen costs little beside the day's work.
+typedef double Pair __attribute__((vector_size(16)));
+
+double screen(double acc, const double* p, int n) {
+    // Two values an operation; the order of the additions does not matter,
+    // only whether a NaN appears.
+    Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pair v0, v1;
+        std::memcpy(&v0, p + i, sizeof v0);
+        std::memcpy(&v1, p + i + 2, sizeof v1);
+        s0 += v0 * 0.0;
+        s1 += v1 * 0.0;
+    }
+    for (; i < n; ++i) acc += p[i] * 0.0;
+    const Pair s = s0 + s1;
+    return acc + s[0] + s[1];
+}
+
+// True when every quantity the guard looks at is finite.
+bool all_finite(const RunContext& ctx) {
+    const auto& h = ctx.HYDR;
+    const auto& a = ctx.ACCUM;
+    const auto& p = ctx.PEST;
+    const int n = std::clamp(h.NCOM2, 0, NCMPTS);
+    const double column[] = {h.CANOPY_STORAGE,
+                             h.SNOW_PACK,
+                             h.RUNOFF_DEPTH,
+                             h.POTENTIAL_ET,
+                             h.ET_SOIL_TOTAL,
+                             h.MACROPORE_FLOW_TOTAL,
+                             ctx.MET.AIR_TEMP,
+                             p.FOLIAR_STORAGE(0),
+                             a.POTENTIAL_ET_SUM_LONGTERM,
+                             a.PRECIPITATION_SUM_LONGTERM,
+                             a.IRRIGATION_SUM_LONGTERM,
+                             a.RUNOFF_SUM_LONGTERM,
+                             a.ET_SUM_LONGTERM,
+                             a.PERC_EVAL_SUM_LONGTERM,
+                             a.PERC_BOTTOM_SUM_LONGTERM};
+    double acc = screen(0.0, column, static_cast<int>(std::size(column)));
+    for (const auto* q : {&h.SOIL_WATER_CONTENT, &h.SOIL_WATER_STORAGE, &h.WATER_INFLOW, &h.ET_EXTRACTION,
+                          &h.SOIL_TEMPERATURE, &p.VOLAT_FLUX})
+        acc = screen(acc, q->data(), n);
+    if (n > 0) {
+        for (int c = 1; c <= NCOMPOUNDS; ++c) {
+            if (ctx.MISC.KD_FLAG(c) < 0) continue;
+            // A compound's values of compartments 1 to n lie side by side.
+            for (const auto* q : {&p.CONC_TOTAL_PER_WATER, &p.CONC_SOLUTION, &p.SORBED_NEQ, &p.ADV_FLUX,
+                                  &p.DISP_FLUX, &p.DEGR, &p.PLANT_UPTAKE})
+                acc = screen(acc, &(*q)(c, 1), n);
+        }
+    }
+    return acc == 0.0;
+}
+
 }  // namespace
 
 void check_day_finite(RunContext& ctx) {
+    if (all_finite(ctx)) return;
+    // Something is not finite: find the first one, in the order below, and
+    // name it.
     const auto& h = ctx.HYDR;
     const auto& a = ctx.ACCUM;
     const auto& p = ctx.PEST;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "io/stop.h"
 
@@ -18,7 +19,8 @@ struct Files::Channel {
     std::FILE* f = nullptr;
     std::string name;
     long record = 0;
-    std::string text;  // the record last read
+    // The record last read; allocated at the first read, never cleared.
+    std::unique_ptr<char[]> text;
     // Last transfer (a read/write stream needs a positioning between them).
     enum class Last { None, Read, Write } last = Last::None;
 
@@ -244,8 +246,8 @@ bool Files::next_record(int unit, std::string_view& record) {
     // Byte by byte up to the line end into the channel's own buffer, with a
     // limit: a device that never sends a line end (/dev/zero) must not
     // exhaust the memory. The buffer keeps its size from record to record.
-    if (ch.text.size() < kMaxRecordLength) ch.text.resize(kMaxRecordLength);
-    char* buf = ch.text.data();
+    if (!ch.text) ch.text.reset(new char[kMaxRecordLength]);
+    char* buf = ch.text.get();
     std::FILE* f = ch.f;
     std::size_t len = 0;
     bool any = false;
