@@ -43,11 +43,13 @@ void OUTCNC(RunContext& ctx) {
     const std::string_view month = (M.MONTH >= 1 && M.MONTH <= 12) ? ctx.CHAR.MONTH_NAME(M.MONTH).view() : "    ";
     io::format_to(out, PROFILE_HEAD, std::initializer_list<Item>{M.DAY_OF_MONTH, month, M.YEAR_INDEX});
 
-    // A layer frequency below 1 would never advance: every compartment is
-    // listed then. The column never reaches beyond the arrays.
-    const int step = M.OUTPUT_LAYER_FREQ_3 >= 1 ? M.OUTPUT_LAYER_FREQ_3 : 1;
+    // Every F-th compartment from the first: (N + F - 1) / F rows, so a
+    // negative frequency lists none; a frequency of 0 (a blank field), which
+    // would never advance, lists every compartment. The column never reaches
+    // beyond the arrays.
+    const int step = M.OUTPUT_LAYER_FREQ_3 == 0 ? 1 : M.OUTPUT_LAYER_FREQ_3;
     const int n = H.NCOM2 <= NCMPTS ? H.NCOM2 : NCMPTS;
-    for (int L = 1; L <= n; L += step) {
+    for (int L = 1; step > 0 && L <= n; L += step) {
         const double cn = P.CONC_SOLUTION_NEW(ic, L);
         const double dissolved = 1.0e6 * cn / P.DOC_FACTOR(ic);
         const double adsorbed = FRNKD(ctx, L) * (1.0e6 * cn * P.EQ_SITE_FRACTION(ic, L));

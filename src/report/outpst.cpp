@@ -283,7 +283,9 @@ void write_block(RunContext& ctx, const Period& p, int ic, int n, double core) {
         }
     }
 
-    const double third = ic == 1 ? -p.gas_diff(ic, 1) : p.source_tot(ic);
+    // The volatilisation as a positive amount for a loss; subtracted from
+    // +0 so that nothing volatilised prints 0, not a negated zero.
+    const double third = ic == 1 ? 0.0 - p.gas_diff(ic, 1) : p.source_tot(ic);
     put(ic == 1 ? SUMMARY_BLOCK_APPLIED : SUMMARY_BLOCK_PRODUCT,
         {p.uptake_tot(ic), p.decay_tot(ic), third, p.erosion(ic), p.runoff2(ic) + p.runoff1(ic),
          column_value(ctx, p.leach_out, ic, ctx.CROP.ROOT_ZONE_COMPARTMENT),

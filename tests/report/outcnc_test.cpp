@@ -128,8 +128,9 @@ TEST(ConcentrationProfile, SubstanceWithComplexationAndVapour) {
                             "   2            3             0.1400E-01 0.1000E-01 0.6667E-02 0.1333E-01 0.2000E-04\n");
 }
 
-// Rows 1, 1 + F, 1 + 2F, ... up to the last compartment; a frequency below
-// 1 lists every compartment instead of looping for ever.
+// Rows 1, 1 + F, 1 + 2F, ... up to the last compartment, (N + F - 1) / F of
+// them: a negative frequency lists none; 0 lists every compartment instead
+// of looping for ever.
 TEST(ConcentrationProfile, CompartmentsByLayerFrequency) {
     struct Case {
         int freq, n;
@@ -137,7 +138,7 @@ TEST(ConcentrationProfile, CompartmentsByLayerFrequency) {
     };
     const Case cases[] = {
         {3, 10, {1, 4, 7, 10}}, {4, 10, {1, 5, 9}}, {1, 3, {1, 2, 3}},
-        {20, 10, {1}},          {0, 3, {1, 2, 3}},  {-2, 3, {1, 2, 3}},
+        {20, 10, {1}},          {0, 3, {1, 2, 3}},  {-2, 3, {}}, {-1, 1, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("frequency " + std::to_string(k.freq) + ", " + std::to_string(k.n) + " compartments");

@@ -351,6 +351,19 @@ TEST(PesticideReport, CropSurfaceCountedOnceWithThreeCompounds) {
     EXPECT_TRUE(has_line(text, " TOTAL VOLATILIZATION OF PESTICDE      0.3000E-02"));
 }
 
+// Nothing volatilised: the summary's volatilisation, a positive amount for a
+// loss, prints as gfortran prints a G10.4 zero, not the "-0.000" of a
+// negated zero sum.
+TEST(PesticideReport, NoVolatilisationPrintsAPlainZero) {
+    PestRun r("no volatilisation");
+    step_fluxes(*r.ctx, false);
+    for (int i = 1; i <= 7; ++i) r.ctx->PEST.VOLAT_FLUX(i) = 0.0;
+    r.step(100, 4, 10, 1.0, 24);
+    const std::string text = r.text();
+    EXPECT_TRUE(has_line(text, " TOTAL VOLATILIZATION OF PESTICDE       0.000    "));
+    EXPECT_EQ(text.find("-0.000"), std::string::npos);
+}
+
 // A day of 24 hourly steps whose amounts are 1/24 of a whole-day step's
 // (rates the same) gives the same daily sums; the daily sums restart on the
 // step ending at hour 1.
