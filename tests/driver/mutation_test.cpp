@@ -92,9 +92,17 @@ TEST(Mutation, RecordReadersTakeAnyRecord) {
         if (r.ok()) {
             for (double v : x) EXPECT_TRUE(std::isfinite(v)) << rec;
         }
+        // The second record stands by for a layout that would go on; a
+        // read that fails names the record and the item it failed at.
         const std::vector<std::string> records2{rec2, rec2};
+        x[0] = x[1] = 0.0;
         io::ReadResult r2 = io::read_fixed(records2, io::Layout{"(F8.0,F10.0,I4,A15)"}, {x[0], x[1], i[0], text});
-        (void)r2;
+        if (r2.ok()) {
+            EXPECT_TRUE(std::isfinite(x[0]) && std::isfinite(x[1])) << rec2;
+        } else {
+            EXPECT_EQ(r2.record, 1) << rec2;
+            EXPECT_TRUE(r2.item >= 1 && r2.item <= 3) << rec2;
+        }
     }
 }
 

@@ -156,8 +156,9 @@ TEST(Plpest, WithoutACropRowThePoorlyExposedClassTakesTheDefaultRates) {
 }
 
 TEST(Plpest, WritesOneRecordPerCall) {
-    // Record (3I2,I3,5G16.3), strings from a gfortran program running the
-    // same sub-steps: residue 1.0E-6 all well exposed, penetration 0.5/d and
+    // Record (3I2,I3,5G16.3), strings printed by a gfortran program (kept
+    // outside the repository) running the same sub-steps: residue 1.0E-6
+    // all well exposed, penetration 0.5/d and
     // wash-off 0.1/cm of 1 cm of rain give residue 5.463E-7, penetration
     // 3.781E-7 and wash-off 7.561E-8; a year index of 100 overflows its I2
     // field. Then an empty canopy: a record of zeros.

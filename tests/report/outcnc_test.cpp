@@ -1,5 +1,6 @@
-// Concentration profiles: the block in exact bytes (written by a Fortran
-// program with the same layouts and formulas), the day's last step, the
+// Concentration profiles: the block in exact bytes (as gfortran printed the
+// hand-computed values with the same layouts; that program is kept outside
+// the repository), the day's last step, the
 // compartments listed by the layer frequency, and a compartment without
 // bulk density.
 #include <gtest/gtest.h>

@@ -90,8 +90,9 @@ struct WaterRun {
 // 30 December in one step, 31 December in two: the daily block of the 30th,
 // then on the 31st the daily, monthly and annual blocks in this order. The
 // day's sums restart on the first step of the 31st; the month and year sums
-// cover the run since its start. The expected file was written by a Fortran
-// program with the same layouts (a record (1X) holds one blank).
+// cover the run since its start. The expected file holds the bytes that
+// gfortran printed from the hand-computed values with the same layouts; that
+// program is kept outside the repository (a record (1X) holds one blank).
 TEST(WaterReport, ThreeBlocksOnTheLastDayOfTheYear) {
     WaterRun r("three blocks");
     r.step(364, 12, 30, 1.0, 24);

@@ -146,9 +146,10 @@ int count(const std::string& text, const std::string& what) {
 // after the first step, so the 31st's daily start storage is twice the
 // run's. Rows of compartments 1, 3, 5 and 7 (frequency 2) with a separator
 // before 5 and 7 (new horizons); compartment 7's negative storage prints 0
-// and counts in the core total. The expected file was written by a Fortran
-// program with the same layouts and the hand-computed values (a record of a
-// lone 1X holds one blank, as in the water report).
+// and counts in the core total. The expected file holds the bytes that
+// gfortran printed from the hand-computed values with the same layouts; that
+// program is kept outside the repository (a record of a lone 1X holds one
+// blank, as in the water report).
 TEST(PesticideReport, DailyMonthlyAndAnnualBlocksInExactBytes) {
     PestRun r("pest blocks");
     auto& P = r.ctx->PEST;

@@ -71,7 +71,10 @@ TEST(StateRecords, StoredInitialValues) {
     EXPECT_TRUE(c.CHAR.MONTH_NAME(12) == "DEC.");
 }
 
-TEST(StateRecords, FreshContextAfterARunHoldsInitialValues) {
+// Contexts share no storage: values set in one leave a context made after
+// it at the stored initial values. (A whole run followed by a fresh context
+// and a second run is the driver's test RunProgram.TwoRunsInOneProcess.)
+TEST(StateRecords, AContextMadeAfterAnotherWasChangedHoldsInitialValues) {
     auto a = make_context();
     a->PEST.KD(1, 1) = 3.0;
     a->MISC.START_DAY = 15;
