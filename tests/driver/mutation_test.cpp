@@ -92,16 +92,18 @@ TEST(Mutation, RecordReadersTakeAnyRecord) {
         if (r.ok()) {
             for (double v : x) EXPECT_TRUE(std::isfinite(v)) << rec;
         }
-        // The second record stands by for a layout that would go on; a
-        // read that fails names the record and the item it failed at.
+        // The scenario record in fixed columns; the second record stands by
+        // for a layout that would go on. A read that succeeds gives finite
+        // numbers; one that fails names the first record and a numeric item.
         const std::vector<std::string> records2{rec2, rec2};
-        x[0] = x[1] = 0.0;
-        io::ReadResult r2 = io::read_fixed(records2, io::Layout{"(F8.0,F10.0,I4,A15)"}, {x[0], x[1], i[0], text});
+        for (double& v : x) v = 0.0;
+        io::ReadResult r2 = io::read_fixed(records2, io::Layout{"(2F6.0,I3,F6.0,2I3,2F6.0,A15)"},
+                                           {x[0], x[1], i[0], x[2], i[1], i[2], x[3], x[4], text});
         if (r2.ok()) {
-            EXPECT_TRUE(std::isfinite(x[0]) && std::isfinite(x[1])) << rec2;
+            for (double v : x) EXPECT_TRUE(std::isfinite(v)) << rec2;
         } else {
             EXPECT_EQ(r2.record, 1) << rec2;
-            EXPECT_TRUE(r2.item >= 1 && r2.item <= 3) << rec2;
+            EXPECT_TRUE(r2.item >= 1 && r2.item <= 8) << rec2;
         }
     }
 }
