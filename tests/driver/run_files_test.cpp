@@ -1,6 +1,6 @@
 // The run's own files: a run in a directory held by another run is refused
-// before it touches any file; the summary record is the run's last act and is
-// missing when another file could not be written.
+// before it touches any file; the summary record is the run's last act, is missing when
+// another file could not be written, and is never left in part.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -81,6 +81,45 @@ TEST(RunFiles, AFullDiskEndsWithStatus2AndNoSummaryRecord) {
         EXPECT_NE(o.err.find("cannot write file"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find(std::string(name) + "\": No space left on device"), std::string::npos) << o.err;
         EXPECT_EQ(read_file(c.summary()), "");
+    }
+}
+
+// A summary record that fits only in part (a file-size limit a few bytes
+// above the summary file's size) is taken out again: the file keeps its
+// former bytes, the run ends with the file system's message, and the next
+// run appends its whole record right after them.
+TEST(RunFiles, ASummaryRecordThatFitsOnlyInPartIsTakenOutAgain) {
+    const ExampleCopy reference(1, true);
+    ASSERT_EQ(reference.run().status, kExitNormal);
+    const std::string record = read_file(reference.summary());
+    ASSERT_EQ(records(record), 1);
+
+    struct Case {
+        const char* what;
+        rlim_t room;     // bytes the limit leaves above the summary file
+        bool line_end;   // the file's last record ends with a line end
+        bool ignored;    // the program starts with SIGXFSZ ignored
+    };
+    const Case cases[] = {
+        {"50 bytes of room", 50, true, true},
+        {"1 byte of room, after a record without its line end", 1, false, true},
+        {"the signal at its default action", 50, true, false},
+    };
+    // Earlier records, larger than any report of a one-year run, so that the
+    // summary file is the only one to reach the limit.
+    std::string earlier;
+    for (int i = 0; i < 8000; ++i) earlier += "run " + std::to_string(i) + "\t" + std::string(120, '0') + "\n";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c(1, true);
+        const std::string before = k.line_end ? earlier : earlier.substr(0, earlier.size() - 1);
+        ExampleCopy::write(c.summary(), before);
+        const ProgramOutcome o = c.run_with_file_size_limit(before.size() + k.room, k.ignored);
+        EXPECT_EQ(o.status, kExitIoMessage);
+        EXPECT_NE(o.err.find("cannot write the summary file: File too large"), std::string::npos) << o.err;
+        EXPECT_TRUE(read_file(c.summary()) == before) << "the summary file changed";
+        ASSERT_EQ(c.run().status, kExitNormal);
+        EXPECT_TRUE(read_file(c.summary()) == before + (k.line_end ? "" : "\n") + record);
     }
 }
 
