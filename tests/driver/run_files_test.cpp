@@ -1,5 +1,6 @@
-// The run's own files: a run in a directory held by another run is refused
-// before it touches any file; the summary record is the run's last act, is missing when
+// The run's own files: a run in a directory held by another run, or in the
+// harmonised-scenario mode without its check file, is refused before it
+// touches any file; the summary record is the run's last act, is missing when
 // another file could not be written, and is never left in part.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> reports(const ExampleCopy& c) {
     std::map<std::string, std::string> m;
     for (const auto& name : report_files()) m[name] = c.file(name);
+    return m;
+}
+
+// Every file under `root` but the console captures of the test, with its
+// bytes and the time of its last change.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> tree(const fs::path& root) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> m;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name == "console.out" || name == "console.err") continue;
+        m[fs::relative(e.path(), root).string()] = {read_file(e.path()), fs::last_write_time(e.path())};
+    }
     return m;
 }
 
@@ -81,6 +94,49 @@ TEST(RunFiles, AFullDiskEndsWithStatus2AndNoSummaryRecord) {
         EXPECT_NE(o.err.find("cannot write file"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find(std::string(name) + "\": No space left on device"), std::string::npos) << o.err;
         EXPECT_EQ(read_file(c.summary()), "");
+    }
+}
+
+// The check file is held for the whole run by the harmonised run that has it.
+// A run refused for it (held or missing) leaves every file of its directory,
+// the reports of an earlier run included, and the summary file as they were.
+TEST(RunFiles, ARunRefusedForItsCheckFileLeavesEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        bool held;  // held by another run, else missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"held", true, "\"../../../Miraxcheck.dat\" is in use by another run"},
+        {"missing", false, "cannot open file \"../../../Miraxcheck.dat\": No such file or directory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c(1, true);
+        ASSERT_EQ(c.run().status, kExitNormal);
+        const fs::path check = c.root() / "Miraxcheck.dat";
+        // A missing summary file must not be created either.
+        if (!k.held) {
+            fs::remove(check);
+            fs::remove(c.summary());
+        }
+        const auto before = tree(c.root());
+        for (const auto& name : report_files()) ASSERT_FALSE(before.at("a/b/run/" + name).first.empty()) << name;
+        const int fd = k.held ? ::open(check.c_str(), O_RDONLY) : -1;
+        if (k.held) {
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        }
+        const ProgramOutcome o = c.run();
+        if (fd >= 0) ::close(fd);
+        EXPECT_EQ(o.status, kExitIoMessage);
+        EXPECT_NE(o.err.find(k.message), std::string::npos) << o.err;
+        const auto after = tree(c.root());
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, file] : before) {
+            ASSERT_EQ(after.count(name), 1u) << name;
+            EXPECT_TRUE(after.at(name).first == file.first) << name << ": other bytes";
+            EXPECT_TRUE(after.at(name).second == file.second) << name << ": changed again";
+        }
     }
 }
 
