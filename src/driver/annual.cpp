@@ -23,8 +23,8 @@ constexpr int kEvaluatedYears = 20;
 
 const io::Layout SUMMARY_RECORD{"(3A,7(F10.3,A),9(G12.5,A))"};
 
-[[noreturn]] void file_fault(const std::string& path, const char* what) {
-    stop(kExitIoMessage, path + ": " + what + ": " + std::strerror(errno));
+[[noreturn]] void file_fault(const std::string& path, const std::string& what, int err = errno) {
+    stop(kExitIoMessage, path + ": " + what + ": " + std::strerror(err));
 }
 
 // Closes the descriptor (and so releases its lock) on every way out.
@@ -102,13 +102,27 @@ void append_summary_record(const std::string& path, std::string_view record) {
     }
     out.append(record);
 
+    // A write may take only part of the record (a full disk, a file-size
+    // limit) before the next one fails. The file is then cut back to the size
+    // it had, still under the lock, so that it never holds a partial record
+    // that the next run's record would be appended to.
     const char* p = out.data();
     std::size_t left = out.size();
     while (left > 0) {
         ssize_t n = ::write(f.fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            file_fault(path, "cannot write the summary file");
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            // A write that takes nothing and names no reason would loop
+            // for ever.
+            const int err = n < 0 ? errno : EIO;
+            int cut;
+            do {
+                cut = ::ftruncate(f.fd, st.st_size);
+            } while (cut != 0 && errno == EINTR);
+            if (cut != 0)
+                file_fault(path, "cannot write the summary file (" + std::string(std::strerror(err)) +
+                                     ") nor cut it back to its former size");
+            file_fault(path, "cannot write the summary file", err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);

@@ -22,7 +22,9 @@ std::string summary_record(const RunContext& ctx);
 // Appends `record` to the file `path` (created when missing) in one write
 // under an exclusive lock, after a line end when the file's last record has
 // none, so that parallel runs sharing the file neither tear nor lose records.
-// A failure ends the run with the file system's message.
+// A failure ends the run with the file system's message; a record that
+// could be written only in part is taken out again (the file is cut back to
+// its former size under the lock).
 void append_summary_record(const std::string& path, std::string_view record);
 
 // The end of a normal run: percentiles, the closing record of the

@@ -1,4 +1,5 @@
 // The program: runs one simulation in the working directory.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -7,6 +8,10 @@
 #include "state/context.h"
 
 int main() {
+    // A file that reaches the process's file-size limit fails its write
+    // (EFBIG) and the run ends with the file system's message, instead of
+    // being killed by the signal half-way through a record.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto ctx = tarno::make_context();
     return tarno::run_program(*ctx);
 }

@@ -178,6 +178,14 @@ void open_files(RunContext& ctx) {
     // empty the first run's reports.
     files.lock_directory(".");
 
+    // The check file is shared by every harmonised run under the same root
+    // and held exclusively for the whole run. It is taken right after the
+    // directory, before any file is created or emptied, so that a run
+    // refused for it (missing, or held by another run) leaves its directory
+    // and the summary file as they were.
+    if (harmonised)
+        files.open_read(kCheckUnit, io::Files::host_path(CHECK_FILE_NAME), io::Share::Exclusive);
+
     // The summary record is appended after the existing records at the end
     // of the run; opening it here creates the file when it is missing.
     if (harmonised) files.open_append(kSummaryUnit, io::Files::host_path(SUMMARY_FILE_NAME));
@@ -209,8 +217,6 @@ void open_files(RunContext& ctx) {
 
     for (int unit : {kChemUnit, kConcUnit, kPlotUnit}) {
         if (harmonised) {
-            if (unit == kChemUnit)
-                files.open_read(kCheckUnit, io::Files::host_path(CHECK_FILE_NAME), io::Share::Exclusive);
             files.write(unit, io::format(EDITION_BANNER, {misc.EDITION_MAJOR, misc.EDITION_MINOR,
                                                           misc.EDITION_PATCH, ctx.driver.VERSION_TAG}));
         } else {

@@ -2,8 +2,12 @@
 // harmonised-scenario mode keeps its summary and check files there), and runs
 // of the built program in it.
 #pragma once
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,15 +74,27 @@ public:
         return true;
     }
 
-    ProgramOutcome run() const {
-        const std::string cmd = "cd '" + run_.string() + "' && timeout 60 '" + std::string(TARNO_EXE) +
-                                "' >console.out 2>console.err </dev/null";
-        const int raw = std::system(cmd.c_str());
-        ProgramOutcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = read_file(run_ / "console.out");
-        o.err = read_file(run_ / "console.err");
-        return o;
+    ProgramOutcome run() const { return outcome(std::system(command().c_str())); }
+
+    // The same with every file the run writes limited to `bytes` (the
+    // process's file-size limit); `ignore_signal` starts the program with
+    // SIGXFSZ ignored, else with the signal's default action (the program
+    // must then see to it itself that a write fails instead of killing it).
+    ProgramOutcome run_with_file_size_limit(rlim_t bytes, bool ignore_signal) const {
+        const std::string cmd = command();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const struct rlimit limit {bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, ignore_signal ? SIG_IGN : SIG_DFL);
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int raw = -1;
+        if (pid > 0)
+            while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+            }
+        return outcome(raw);
     }
 
     static void write(const std::filesystem::path& p, const std::string& text) {
@@ -95,6 +111,19 @@ public:
     }
 
 private:
+    std::string command() const {
+        return "cd '" + run_.string() + "' && timeout 60 '" + std::string(TARNO_EXE) +
+               "' >console.out 2>console.err </dev/null";
+    }
+
+    ProgramOutcome outcome(int raw) const {
+        ProgramOutcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = read_file(run_ / "console.out");
+        o.err = read_file(run_ / "console.err");
+        return o;
+    }
+
     TempDir tmp_;
     std::filesystem::path run_;
 };

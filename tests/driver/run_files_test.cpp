@@ -1,6 +1,7 @@
-// The run's own files: a run in a directory held by another run is refused
-// before it touches any file; the summary record is the run's last act and is
-// missing when another file could not be written.
+// The run's own files: a run in a directory held by another run, or in the
+// harmonised-scenario mode without its check file, is refused before it
+// touches any file; the summary record is the run's last act, is missing when
+// another file could not be written, and is never left in part.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -19,6 +20,18 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> reports(const ExampleCopy& c) {
     std::map<std::string, std::string> m;
     for (const auto& name : report_files()) m[name] = c.file(name);
+    return m;
+}
+
+// Every file under `root` but the console captures of the test, with its
+// bytes and the time of its last change.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> tree(const fs::path& root) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> m;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name == "console.out" || name == "console.err") continue;
+        m[fs::relative(e.path(), root).string()] = {read_file(e.path()), fs::last_write_time(e.path())};
+    }
     return m;
 }
 
@@ -81,6 +94,88 @@ TEST(RunFiles, AFullDiskEndsWithStatus2AndNoSummaryRecord) {
         EXPECT_NE(o.err.find("cannot write file"), std::string::npos) << o.err;
         EXPECT_NE(o.err.find(std::string(name) + "\": No space left on device"), std::string::npos) << o.err;
         EXPECT_EQ(read_file(c.summary()), "");
+    }
+}
+
+// The check file is held for the whole run by the harmonised run that has it.
+// A run refused for it (held or missing) leaves every file of its directory,
+// the reports of an earlier run included, and the summary file as they were.
+TEST(RunFiles, ARunRefusedForItsCheckFileLeavesEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        bool held;  // held by another run, else missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"held", true, "\"../../../Miraxcheck.dat\" is in use by another run"},
+        {"missing", false, "cannot open file \"../../../Miraxcheck.dat\": No such file or directory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c(1, true);
+        ASSERT_EQ(c.run().status, kExitNormal);
+        const fs::path check = c.root() / "Miraxcheck.dat";
+        // A missing summary file must not be created either.
+        if (!k.held) {
+            fs::remove(check);
+            fs::remove(c.summary());
+        }
+        const auto before = tree(c.root());
+        for (const auto& name : report_files()) ASSERT_FALSE(before.at("a/b/run/" + name).first.empty()) << name;
+        const int fd = k.held ? ::open(check.c_str(), O_RDONLY) : -1;
+        if (k.held) {
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        }
+        const ProgramOutcome o = c.run();
+        if (fd >= 0) ::close(fd);
+        EXPECT_EQ(o.status, kExitIoMessage);
+        EXPECT_NE(o.err.find(k.message), std::string::npos) << o.err;
+        const auto after = tree(c.root());
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, file] : before) {
+            ASSERT_EQ(after.count(name), 1u) << name;
+            EXPECT_TRUE(after.at(name).first == file.first) << name << ": other bytes";
+            EXPECT_TRUE(after.at(name).second == file.second) << name << ": changed again";
+        }
+    }
+}
+
+// A summary record that fits only in part (a file-size limit a few bytes
+// above the summary file's size) is taken out again: the file keeps its
+// former bytes, the run ends with the file system's message, and the next
+// run appends its whole record right after them.
+TEST(RunFiles, ASummaryRecordThatFitsOnlyInPartIsTakenOutAgain) {
+    const ExampleCopy reference(1, true);
+    ASSERT_EQ(reference.run().status, kExitNormal);
+    const std::string record = read_file(reference.summary());
+    ASSERT_EQ(records(record), 1);
+
+    struct Case {
+        const char* what;
+        rlim_t room;     // bytes the limit leaves above the summary file
+        bool line_end;   // the file's last record ends with a line end
+        bool ignored;    // the program starts with SIGXFSZ ignored
+    };
+    const Case cases[] = {
+        {"50 bytes of room", 50, true, true},
+        {"1 byte of room, after a record without its line end", 1, false, true},
+        {"the signal at its default action", 50, true, false},
+    };
+    // Earlier records, larger than any report of a one-year run, so that the
+    // summary file is the only one to reach the limit.
+    std::string earlier;
+    for (int i = 0; i < 8000; ++i) earlier += "run " + std::to_string(i) + "\t" + std::string(120, '0') + "\n";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c(1, true);
+        const std::string before = k.line_end ? earlier : earlier.substr(0, earlier.size() - 1);
+        ExampleCopy::write(c.summary(), before);
+        const ProgramOutcome o = c.run_with_file_size_limit(before.size() + k.room, k.ignored);
+        EXPECT_EQ(o.status, kExitIoMessage);
+        EXPECT_NE(o.err.find("cannot write the summary file: File too large"), std::string::npos) << o.err;
+        EXPECT_TRUE(read_file(c.summary()) == before) << "the summary file changed";
+        ASSERT_EQ(c.run().status, kExitNormal);
+        EXPECT_TRUE(read_file(c.summary()) == before + (k.line_end ? "" : "\n") + record);
     }
 }
 

@@ -315,8 +315,10 @@ TEST(FileSetUp, MissingFilesEndTheRun) {
         const std::string base = fs::path(k.missing).filename().string();
         EXPECT_NE(r.err.find(base), std::string::npos) << k.missing << ": " << r.err;
         if (k.missing == "../../../Miraxcheck.dat") {
-            EXPECT_EQ(dir.file("WASSER.TRN"), kVersionBanner + kEmpty);
-            EXPECT_EQ(dir.file("CHEM.TRN"), "");
+            // Refused before any output is created, the summary file included.
+            for (const char* out : {"WASSER.TRN", "PLNTPEST.trn", "ECHO.TRN", "CHEM.TRN", "PLOT.TRN"})
+                EXPECT_FALSE(dir.exists(out)) << out;
+            EXPECT_FALSE(fs::exists(dir.root() / "summary.TRN"));
         }
         if (k.banners_written) {
             EXPECT_EQ(dir.file("CHEM.TRN"), kVersionBanner + kEmpty);
