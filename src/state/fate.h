@@ -20,7 +20,7 @@ struct FateWork {
     Arr<double, 1, 402> STEP_TRANSFORM{};   // TRANSFORM: equilibrium-domain rate [1/d]
     Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
     Arr<double, 1, 402> STEP_SOURCE_NEQ{};  // SOURC_NEQ [g/cm2/d]
-    Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain
+    Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain (Ro)
     // SLPEST, TRANSFORM: the daily soil-temperature amplitude SOILTP gave with
     // STEP_SOIL_TEMP, queried once per compartment and call for every compound.
     Arr<double, 1, 402> STEP_SOIL_AMPL{};
