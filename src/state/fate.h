@@ -30,6 +30,15 @@ struct FateWork {
     Arr2<double, 1, 402, 1, 3> STEP_TERM_MOISTURE{};
     Arr2<double, 1, 402, 1, 3> STEP_TERM_TEMPERATURE{};
 
+    // TILLAGE: the kinetic pool of every compound in the compartments the
+    // tillage of the current step mixed, as the step found it before the
+    // mixing emptied it, and the number of those compartments, 0 on a step
+    // without tillage (the driver clears it with the step's other hand-over
+    // quantities). The pesticide report starts a period on such a step from
+    // this pool: the transport step's start pool is the emptied one.
+    Arr2<double, 1, 9, 1, 402> POOL_BEFORE_TILLAGE{};
+    int TILLED_COMPARTMENTS = 0;
+
     // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
     // of the tridiagonal solve, overwritten by every call.
     Arr<double, 1, 402> TRDIAG_BETA{};
