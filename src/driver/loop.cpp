@@ -280,6 +280,7 @@ void run_step_calls(RunContext& ctx) {
         for (int k = 1; k <= hydr.NCOM2; ++k) pest.APPLIED_TO_COMP(k) = 0.0;  // stops at the array's end
     }
     pest.FOLIAR_APPLICATION = 0.0;
+    ctx.fate.TILLED_COMPARTMENTS = 0;
     p.apply_due_application(ctx);
 
     if (pest.PLANT_MODEL >= 2 && pest.PLANT_MODEL <= 4) p.PLPEST(ctx);

@@ -8,6 +8,9 @@
 // the kinetic pool. Built from the previous step's solver output instead, it
 // would drop whatever an application or the deposition added earlier in the
 // same step, and on the first step the whole initial state.
+//
+// The pool it empties is kept for the step (FateWork): a report period that
+// begins on this step begins with the storage the step started from.
 #include <algorithm>
 
 #include "fate/fate.h"
@@ -35,6 +38,7 @@ void TILLAGE(RunContext& ctx) {
     }
     if (N == 0) return;
 
+    auto& F = ctx.fate;
     double M[NCOMPOUNDS + 1] = {};
     for (int L = 1; L <= N; ++L) {
         const double theta = H.SOIL_WATER_CONTENT_OLD(L);
@@ -47,8 +51,10 @@ void TILLAGE(RunContext& ctx) {
             const double C = P.CONC_SOLUTION(c, L);
             M[c] = M[c] + ((h * air + theta) * C + kf * P.EQ_SITE_FRACTION(c, L) * C * rho) * dx +
                    rho * P.SORBED_NEQ(c, L) * dx;
+            F.POOL_BEFORE_TILLAGE(c, L) = P.SORBED_NEQ(c, L);
         }
     }
+    F.TILLED_COMPARTMENTS = N;
     // A mixing leaves the soil-temperature flag cleared, as a query of the
     // Henry coefficient within the step does.
     P.STORE_SOIL_TEMP_FLAG = 0;

@@ -124,8 +124,9 @@ void dispersion_coefficients(RunContext& ctx, int N) {
 }
 
 // Steps 5 to 7: the kinetic pool, per compartment. Evaluates and keeps the
-// sorption coefficient (at the start-of-step concentration, after the bypass)
-// and the formation in the kinetic pool.
+// sorption coefficient (at the start-of-step concentration, after the bypass),
+// the start-of-step capacity Ro of the equilibrium domain and the formation
+// from the precursors' kinetic domain.
 void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans& plans) {
     auto& P = ctx.PEST;
     auto& W = ctx.HYDR;
@@ -134,10 +135,14 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans
         int k = K;
         const double kd_total = FRNKD(ctx, k);
         F.STEP_KD(K) = kd_total;
+        const double Kdfr = kd_total * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);
+        const double th_o = W.SOIL_WATER_CONTENT_OLD(K);
+        F.STEP_RO(K) = th_o + Kdfr + (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K);
         const double s0 = P.SORBED_NEQ(ic, K);
         P.SORBED_NEQ_START(ic, K) = s0;
         const double rate = P.NEQ_DESORPTION_RATE(ic, K);
-        if (counts_as_zero(rate)) {
+        const bool kinetic_sites = !counts_as_zero(rate);
+        if (!kinetic_sites) {
             P.CONC_AFTER_NEQ(ic, K) = P.CONC_SOLUTION(ic, K);
         } else {
             const double kn = transform_rate_neq(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
@@ -152,7 +157,18 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans
                                       : source_neq_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans,
                                                       &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
         F.STEP_SOURCE_NEQ(K) = formed;
-        if (formed > 0.0) P.SORBED_NEQ(ic, K) += formed * dt / (W.BULK_DENSITY(K) * W.COMP_THICKNESS(K));
+        if (formed > 0.0) {
+            // Where the compound has no kinetic sites nothing would ever leave
+            // its pool again (no exchange, no transformation): what is formed
+            // there enters the equilibrium domain of the step instead, as a
+            // solution concentration over the capacity Ro by which row K
+            // takes C* into its old storage. Only products are formed, and a
+            // product has no gas phase: Ro = theta_o + Kd f rho > 0.
+            if (kinetic_sites)
+                P.SORBED_NEQ(ic, K) += formed * dt / (W.BULK_DENSITY(K) * W.COMP_THICKNESS(K));
+            else
+                P.CONC_AFTER_NEQ(ic, K) += formed * dt / (F.STEP_RO(K) * W.COMP_THICKNESS(K));
+        }
     }
 }
 
@@ -182,9 +198,6 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
         F.STEP_SOURCE(K) = ic == 1 ? 0.0
                                    : source_at(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K),
                                                &F.STEP_TERM_MOISTURE(K, 1), &F.STEP_TERM_TEMPERATURE(K, 1));
-        const double Kdfr = F.STEP_KD(K) * P.EQ_SITE_FRACTION(ic, K) * W.BULK_DENSITY(K);
-        const double th_o = W.SOIL_WATER_CONTENT_OLD(K);
-        F.STEP_RO(K) = th_o + Kdfr + (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K);
     }
 
     const double r = F.VOLAT_RESISTANCE;

@@ -5,7 +5,9 @@
 //      of compartment 1, the macropore bypass (moves solute from compartments
 //      1 and 2 straight to 3 and deeper), the dispersion coefficients, and the
 //      kinetic-sorption sub-step, which takes CONC_SOLUTION to CONC_AFTER_NEQ
-//      and the kinetic pool SORBED_NEQ to its end-of-step value.
+//      and the kinetic pool SORBED_NEQ to its end-of-step value. What the
+//      precursors' kinetic domain forms joins the kinetic pool, or, where the
+//      compound has no kinetic sites, CONC_AFTER_NEQ.
 //   2. The implicit balance of every compartment (advection, dispersion and
 //      vapour diffusion, volatilisation, transformation, uptake, runoff,
 //      erosion, formation, wash-off) solved by TRDIAG into CONC_SOLUTION_NEW.

@@ -204,11 +204,17 @@ void start_periods(RunContext& ctx, int ic, int n) {
     // The amount at the start of this step: the kinetic sorbed part at the
     // start of the step and the equilibrium part per water that the previous
     // step's end-of-step update left, times the water content at the start.
-    for (int i = 1; i <= n; ++i) {
+    // Where a tillage of this step mixed the soil, the pool at the start of
+    // the step is the one it emptied; the mixing then shows in the period's
+    // residual, as it does when the tillage falls inside the period.
+    auto start_amount = [&](int i, double pool) {
         const double dz = H.COMP_THICKNESS(i);
-        A.PEST_STOR_PREV_DAY(ic, i) = KG_HA * (H.BULK_DENSITY(i) * P.SORBED_NEQ_START(ic, i) * dz +
+        A.PEST_STOR_PREV_DAY(ic, i) = KG_HA * (H.BULK_DENSITY(i) * pool * dz +
                                                 dz * P.CONC_TOTAL_PER_WATER_OLD(ic, i) * H.SOIL_WATER_CONTENT_OLD(i));
-    }
+    };
+    for (int i = 1; i <= n; ++i) start_amount(i, P.SORBED_NEQ_START(ic, i));
+    for (int i = 1; i <= std::min(ctx.fate.TILLED_COMPARTMENTS, n); ++i)
+        start_amount(i, ctx.fate.POOL_BEFORE_TILLAGE(ic, i));
     if (M.DAY_OF_MONTH != 1 && !first_call) return;
     start_period(ctx, monthly(A), ic, n);
     for (int i = 1; i <= n; ++i) A.PEST_STOR_PREV_MONTH(ic, i) = A.PEST_STOR_PREV_DAY(ic, i);

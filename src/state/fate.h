@@ -20,7 +20,7 @@ struct FateWork {
     Arr<double, 1, 402> STEP_TRANSFORM{};   // TRANSFORM: equilibrium-domain rate [1/d]
     Arr<double, 1, 402> STEP_SOURCE{};      // SOURCE [g/cm3/d]
     Arr<double, 1, 402> STEP_SOURCE_NEQ{};  // SOURC_NEQ [g/cm2/d]
-    Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain
+    Arr<double, 1, 402> STEP_RO{};          // start-of-step capacity of the equilibrium domain (Ro)
     // SLPEST, TRANSFORM: the daily soil-temperature amplitude SOILTP gave with
     // STEP_SOIL_TEMP, queried once per compartment and call for every compound.
     Arr<double, 1, 402> STEP_SOIL_AMPL{};
@@ -29,6 +29,15 @@ struct FateWork {
     // formation in the equilibrium domain.
     Arr2<double, 1, 402, 1, 3> STEP_TERM_MOISTURE{};
     Arr2<double, 1, 402, 1, 3> STEP_TERM_TEMPERATURE{};
+
+    // TILLAGE: the kinetic pool of every compound in the compartments the
+    // tillage of the current step mixed, as the step found it before the
+    // mixing emptied it, and the number of those compartments, 0 on a step
+    // without tillage (the driver clears it with the step's other hand-over
+    // quantities). The pesticide report starts a period on such a step from
+    // this pool: the transport step's start pool is the emptied one.
+    Arr2<double, 1, 9, 1, 402> POOL_BEFORE_TILLAGE{};
+    int TILLED_COMPARTMENTS = 0;
 
     // TRDIAG: eliminated diagonal, multipliers and eliminated right-hand side
     // of the tridiagonal solve, overwritten by every call.

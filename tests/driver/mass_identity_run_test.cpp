@@ -17,12 +17,19 @@
 // the equilibrium (application, tillage, macropore bypass) is exact: with a
 // Freundlich exponent they hold only to their convergence tolerance (the
 // bypass's relative change of 1e-6 leaves about 1e-8 of the amount moved).
-// No compound transforms in the kinetic domain and the one with kinetic
-// sites (A1, in the first run) has no gas phase, so the kinetic-domain
-// transformation the transport step reports must be 0 to rounding; that
-// holds with sorption ageing too (the second run), and the end-of-step
-// update, which ages the sorption, must leave each compound's amount as it
-// is.
+// In the first two runs no compound transforms in the kinetic domain and the
+// one with kinetic sites (A1, in the first run) has no gas phase, so the
+// kinetic-domain transformation the transport step reports must be 0 to
+// rounding; that holds with sorption ageing too (the second run), and the
+// end-of-step update, which ages the sorption, must leave each compound's
+// amount as it is. In the third run the substance has kinetic sites and
+// transforms there too (half its rate), forming A1, which has no kinetic
+// sites: the substance's identity then takes its kinetic-domain
+// transformation as the step reports it, A1's must hold without one (what
+// is formed from the substance's kinetic domain enters A1's equilibrium
+// domain, and nothing of it may be booked as A1's transformation), A1's
+// kinetic pool must stay empty at every step, and its report must show an
+// empty pool in every row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +42,7 @@
 #include "driver/example_fixture.h"
 #include "fate/transport_fixture.h"
 #include "io/stop.h"
+#include "report/printed_report.h"
 
 namespace tarno {
 namespace {
@@ -46,6 +54,7 @@ struct Variant {
     int scheme;              // 1 drainage, 2 capacity with macropores
     const char* substance;   // the substance's sorption record
     const char* product_a1;  // A1's sorption record
+    bool kinetic_transformation;  // the substance transforms in its kinetic domain
 };
 
 // Sorption records: Koc, 1/n, pH, pKa, minimum concentration, increase per
@@ -53,6 +62,7 @@ struct Variant {
 // rate.
 constexpr const char* kSubstancePlain = "60.0  1.00  7.0  20.0  1.0E-20  0.0  0.0  1.0  0.0  -99.0  0.0  0.0";
 constexpr const char* kSubstanceAgeing = "60.0  1.00  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  0.0  0.0";
+constexpr const char* kSubstanceKinetic = "60.0  1.00  7.0  20.0  1.0E-20  0.0  0.0  1.0  0.0  -99.0  0.30  0.01";
 constexpr const char* kA1Plain = "15.0  1.00  7.0  20.0  1.0E-20  0.0  0.0  1.0  0.0  -99.0  0.0  0.0";
 constexpr const char* kA1Kinetic = "15.0  1.00  7.0  20.0  1.0E-20  0.0  0.0  1.0  0.0  -99.0  0.30  0.01";
 
@@ -98,6 +108,18 @@ void prepare(const ScratchDir& dir, const Variant& v) {
         if (l.rfind("8.0  0.90", 0) == 0) l.replace(5, 4, "1.00"), ++sorption;
     }
     ASSERT_EQ(sorption, 3);
+    // The relative rate in the kinetic domain ends each of the substance's
+    // transformation records; its two active pathways lead to A1 and to the
+    // sink.
+    int pathways = 0;
+    for (auto& l : psm) {
+        if (!v.kinetic_transformation || (l.rfind("0.0139  20.0", 0) != 0 && l.rfind("0.0208  20.0", 0) != 0))
+            continue;
+        ASSERT_EQ(l.substr(l.size() - 5), "  0.0");
+        l.replace(l.size() - 3, 3, "0.5");
+        ++pathways;
+    }
+    ASSERT_EQ(pathways, v.kinetic_transformation ? 2 : 0);
     write_file(dir.run() / "EXAMPLE.PSM", join_lines(psm));
 }
 
@@ -116,11 +138,13 @@ struct Watch {
     // step (start, inputs and formation).
     double identity = 0.0, neq_degr = 0.0, update = 0.0;
     int steps = 0, sub_daily = 0, hourly = 0, applications = 0, wash_off = 0, runoff = 0, erosion = 0,
-        bypass = 0, upward = 0, upward_solute = 0, tillage = 0, kinetic_pool = 0, formed_a2 = 0;
+        bypass = 0, upward = 0, upward_solute = 0, tillage = 0, kinetic_pool = 0, formed_a2 = 0,
+        formed_a1_kinetic = 0;
     double kd_first = 0.0, kd_last = 0.0;  // KD of the substance in compartment 2
 };
 
-void watch_the_mass(RunContext& ctx, const std::shared_ptr<Watch>& w) {
+// `kinetic_substance`: the substance transforms in its kinetic domain.
+void watch_the_mass(RunContext& ctx, const std::shared_ptr<Watch>& w, bool kinetic_substance) {
     auto& procs = ctx.driver.procs;
     auto present = [](const RunContext& c, int ic) { return c.MISC.KD_FLAG(ic) >= 0; };
     auto hydrol = procs.HYDROL;
@@ -163,9 +187,13 @@ void watch_the_mass(RunContext& ctx, const std::shared_ptr<Watch>& w) {
         }
         const double in_play = w->start(ic) + applied + P.SURF_INPUT(ic) + dt * formed;
         if (in_play <= 0.0) return;
-        const double residual = test::mass_residual(c, ic, w->start(ic) + applied);
+        double residual = test::mass_residual(c, ic, w->start(ic) + applied);
+        if (ic == 1 && kinetic_substance) {
+            residual += dt * P.TOT_NEQ_DEGR(1);
+        } else {
+            w->neq_degr = std::max(w->neq_degr, dt * neq / in_play);
+        }
         w->identity = std::max(w->identity, std::fabs(residual) / in_play);
-        w->neq_degr = std::max(w->neq_degr, dt * neq / in_play);
         if (ic == 1) {
             w->applications += applied > 0.0 || P.FOLIAR_APPLICATION > 0.0;
             w->wash_off += P.SURF_INPUT(1) > 0.0;
@@ -176,9 +204,13 @@ void watch_the_mass(RunContext& ctx, const std::shared_ptr<Watch>& w) {
             w->upward_solute += up;
         }
         if (ic == 2) {
-            bool pool = false;
-            for (int K = 1; K <= c.HYDR.NCOM2; ++K) pool = pool || P.SORBED_NEQ(2, K) > 0.0;
+            bool pool = false, formed_kinetic = false;
+            for (int K = 1; K <= c.HYDR.NCOM2; ++K) {
+                pool = pool || P.SORBED_NEQ(2, K) > 0.0;
+                formed_kinetic = formed_kinetic || c.fate.STEP_SOURCE_NEQ(K) > 0.0;
+            }
             w->kinetic_pool += pool;
+            w->formed_a1_kinetic += formed_kinetic;
         }
         if (ic == 6) w->formed_a2 += P.TOT_SOURCE(6) > 0.0;
     };
@@ -198,15 +230,18 @@ void watch_the_mass(RunContext& ctx, const std::shared_ptr<Watch>& w) {
 
 TEST(MassOfTheRun, EveryCompoundsStepIdentityHoldsAndTheUpdateKeepsItsAmount) {
     const Variant variants[] = {
-        {"drainage flow with upward flow, kinetic sorption of A1", 1, kSubstancePlain, kA1Kinetic},
-        {"capacity flow with macropores, sorption ageing of the substance", 2, kSubstanceAgeing, kA1Plain},
+        {"drainage flow with upward flow, kinetic sorption of A1", 1, kSubstancePlain, kA1Kinetic, false},
+        {"capacity flow with macropores, sorption ageing of the substance", 2, kSubstanceAgeing, kA1Plain, false},
+        {"capacity flow with macropores, A1 formed from the substance's kinetic domain", 2, kSubstanceKinetic,
+         kA1Plain, true},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
         ScratchDir dir;
         prepare(dir, v);
         auto w = std::make_shared<Watch>();
-        RunResult r = run_in(dir, nullptr, [&](RunContext& ctx) { watch_the_mass(ctx, w); });
+        RunResult r =
+            run_in(dir, nullptr, [&](RunContext& ctx) { watch_the_mass(ctx, w, v.kinetic_transformation); });
         ASSERT_EQ(r.status, kExitNormal) << r.err;
         // Each compound's amount to rounding: step by step, and through the
         // end-of-step update (which ages the sorption in the second run);
@@ -229,6 +264,18 @@ TEST(MassOfTheRun, EveryCompoundsStepIdentityHoldsAndTheUpdateKeepsItsAmount) {
         EXPECT_EQ(w->upward > 0, v.scheme == 1);
         EXPECT_EQ(w->upward_solute > 0, v.scheme == 1);
         EXPECT_EQ(w->kinetic_pool > 0, v.product_a1 == kA1Kinetic);
+        EXPECT_EQ(w->formed_a1_kinetic > 0, v.kinetic_transformation);
+        // A1's report: storage in the kinetic domain in every row of every
+        // block, 0 wherever A1 has no kinetic sites.
+        int rows = 0, filled = 0;
+        for (const auto& b : tarno::testing::pesticide_blocks(read_file(dir.run() / "CHEM_A1.TRN"))) {
+            for (const auto& row : b.rows) {
+                ++rows;
+                filled += row.neq_storage.value != 0.0;
+            }
+        }
+        EXPECT_GE(rows, 36 * 31);
+        EXPECT_EQ(filled > 0, v.product_a1 == kA1Kinetic) << filled << " of " << rows << " rows";
         if (v.substance == kSubstanceAgeing) {
             EXPECT_GT(w->kd_last, w->kd_first);
         } else {

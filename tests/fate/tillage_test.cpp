@@ -64,12 +64,15 @@ TEST(Tillage, MixesTheLayerAndConservesEveryCompound) {
             for (int K = 1; K <= c.mixed; ++K) after += amount(*ctx, ic, K);
             EXPECT_NEAR(after, before[ic], 1e-6 * before[ic]) << ic;
         }
-        // Even per cm of depth, kinetic pool emptied into the equilibrium domain.
+        // Even per cm of depth, kinetic pool emptied into the equilibrium
+        // domain; the pool it held is kept for the step.
+        EXPECT_EQ(ctx->fate.TILLED_COMPARTMENTS, c.mixed);
         for (int K = 1; K <= c.mixed; ++K) {
             const double per_cm = P.CONC_TOTAL_PER_WATER(1, K) * 0.25;
             EXPECT_NEAR(per_cm, before[1] / layer_depth, 1e-6 * per_cm) << K;
             EXPECT_EQ(P.SORBED_NEQ(1, K), 0.0);
             EXPECT_EQ(P.SORBED_NEQ_START(1, K), 0.0);
+            EXPECT_EQ(ctx->fate.POOL_BEFORE_TILLAGE(1, K), 1.0e-8 * (7 - K)) << K;
         }
         // Below the layer nothing changes.
         if (c.mixed < 6) {
@@ -108,6 +111,7 @@ TEST(Tillage, NoDepthNoMixing) {
         TILLAGE(*ctx);
         EXPECT_EQ(ctx->PEST.CONC_TOTAL_PER_WATER(1, 1), total);
         EXPECT_EQ(ctx->PEST.SORBED_NEQ(1, 1), 1.0e-8 * 6);
+        EXPECT_EQ(ctx->fate.TILLED_COMPARTMENTS, 0);
     }
 }
 

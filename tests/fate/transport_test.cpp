@@ -182,6 +182,49 @@ TEST(Transport, ProductWithoutFlowOrReactionsKeepsItsAmount) {
     EXPECT_EQ(P.TOT_DEGR(kProduct), 0.0);
 }
 
+TEST(Transport, FormationFromTheKineticDomainEntersWhereTheProductSorbs) {
+    // The applied substance transformed 1e-7 g/cm2/d in its kinetic domain in
+    // compartment 2 and 2e-7 in compartment 3, all along its pathway 1 to A1
+    // (equal molar masses): A1 is formed there at those rates. A1 sorbs with
+    // Kd 0.5 on equilibrium sites only, Ro = R = 0.3 + 0.5 * 1.5 = 1.05, and
+    // has kinetic sites (desorption rate 0.02, still empty) in compartment 3
+    // only; no flow, no transformation of A1; dt 0.5 d.
+    //   compartment 2, no kinetic sites: C* = C0 + 1e-7 * 0.5 / (1.05 * 4.9),
+    //     with C0 = 2e-8: C* = Cn = 2e-8 + 9.718172983479106e-09; the pool
+    //     stays empty;
+    //   compartment 3: its pool takes 2e-7 * 0.5 / (1.5 * 5) = 1.3333e-8 g/g.
+    auto ctx = transport_column({0.1, 4.9, 5.0});
+    auto& P = ctx->PEST;
+    ctx->MISC.TIME_STEP = 0.5;
+    decay(*ctx, 1, 0.05);
+    P.TRANSF_REL_NEQ(1, 1) = 0.5;
+    const double neq_degr[] = {0.0, 1.0e-7, 2.0e-7};
+    for (int K = 1; K <= 3; ++K) {
+        P.NEQ_DEGR(1, K) = neq_degr[K - 1];
+        P.KD(kProduct, K) = 0.5;
+        set_start(*ctx, kProduct, K, K == 2 ? 2.0e-8 : 0.0);
+    }
+    P.NEQ_DESORPTION_RATE(kProduct, 3) = 0.02;
+    const double before = start_amount(*ctx, kProduct);
+    P.CUR_COMPOUND = kProduct;
+    SLPEST(*ctx);
+
+    expect_rel(P.CONC_AFTER_NEQ(kProduct, 2), 2.0e-8 + 9.718172983479106e-09, 1e-15, "C* 2");
+    expect_rel(P.CONC_SOLUTION_NEW(kProduct, 2), 2.0e-8 + 9.718172983479106e-09, 1e-15, "Cn 2");
+    EXPECT_EQ(P.SORBED_NEQ(kProduct, 2), 0.0);
+    EXPECT_EQ(P.CONC_AFTER_NEQ(kProduct, 3), 0.0);
+    expect_rel(P.SORBED_NEQ(kProduct, 3), 2.0e-7 * 0.5 / 7.5, 1e-15, "pool 3");
+    EXPECT_EQ(P.CONC_SOLUTION_NEW(kProduct, 1), 0.0);
+    // The formation is reported where it happened and nothing of it as
+    // transformation; the column holds exactly what was formed.
+    EXPECT_EQ(P.SOURCE_FLUX(kProduct, 2), 1.0e-7);
+    EXPECT_EQ(P.SOURCE_FLUX(kProduct, 3), 2.0e-7);
+    EXPECT_EQ(P.DEGR(kProduct, 2), 0.0);
+    EXPECT_NEAR(P.NEQ_DEGR(kProduct, 2), 0.0, 1e-22);
+    expect_rel(end_amount(*ctx, kProduct) - before, 0.5 * 3.0e-7, 1e-13, "formed");
+    EXPECT_NEAR(mass_residual(*ctx, kProduct, before), 0.0, 1e-22);
+}
+
 TEST(Transport, PulseCentreMovesWithTheRetardedWater) {
     // 1 cm compartments, theta v = 1 cm/d, R = 0.3 + 2 * 1.5 = 3.3: away from
     // the boundaries the first moment of the column's content moves by

@@ -205,6 +205,32 @@ TEST(PesticideReport, StorageOfACompartment) {
     }
 }
 
+// A tillage on the first step of 1 May mixed compartments 1 to 3 and emptied
+// their kinetic pool before the transport step took its start pool. The day
+// and the month start from the pool the step began with: in compartment 3
+// 1.0E5 x (1.5 x 2e-9 x 5 + 5 x 4e-9 x 0.25) = 2e-3 kg/ha; below the mixed
+// layer the transport step's start pool (1e-9 g/g) counts, not what an
+// earlier tillage kept there: 1.0E5 x (1.5 x 1e-9 x 5 + 5e-9) = 1.25e-3.
+TEST(PesticideReport, APeriodStartsFromThePoolBeforeTheTillageOfItsFirstStep) {
+    PestRun r("tilled period start");
+    auto& c = *r.ctx;
+    step_fluxes(c, false);
+    c.PEST.SORBED_NEQ_START(1, 3) = 0.0;
+    c.PEST.SORBED_NEQ_START(1, 4) = 1.0e-9;
+    c.fate.TILLED_COMPARTMENTS = 3;
+    c.fate.POOL_BEFORE_TILLAGE(1, 3) = 2.0e-9;
+    c.fate.POOL_BEFORE_TILLAGE(1, 4) = 7.0e-9;
+    r.step(121, 5, 1, 0.5, 12);
+    for (const auto* start : {&c.ACCUM.PEST_STOR_PREV_DAY, &c.ACCUM.PEST_STOR_PREV_MONTH}) {
+        EXPECT_NEAR((*start)(1, 3), 2.0e-3, 1e-18);
+        EXPECT_NEAR((*start)(1, 4), 1.25e-3, 1e-18);
+    }
+    // The day's second step starts nothing.
+    c.fate.TILLED_COMPARTMENTS = 0;
+    r.step(121, 5, 1, 0.5, 24);
+    EXPECT_NEAR(c.ACCUM.PEST_STOR_PREV_DAY(1, 3), 2.0e-3, 1e-18);
+}
+
 // Which blocks are written at the end of a day, in which order; the amount
 // leached is handed back on the last step of every 31 December whatever the
 // output options.

@@ -37,12 +37,12 @@ inline Printed printed(const std::string& field) { return {number(field), half_u
 // One compartment row of a pesticide report block.
 struct SoilRow {
     int compartment = 0;
-    Printed application, leaching_output;
+    Printed application, previous_storage, leaching_output, current_storage, neq_storage;
 };
 
 struct PesticideBlock {
     std::string kind;  // DAILY, MONTHLY, ANNUAL
-    Printed foliar_application, balance_error, cumulative_error;
+    Printed foliar_application, balance_error, cumulative_error, core_total;
     std::vector<SoilRow> rows;
 };
 
@@ -53,15 +53,18 @@ inline std::vector<PesticideBlock> pesticide_blocks(const std::string& text) {
     std::string previous;
     for (const auto& line : lines_of(text)) {
         if (line.rfind(" * ", 0) == 0 && line.find("PESTICIDE OUTPUT") != std::string::npos) {
-            blocks.push_back({line.substr(3, line.find(' ', 3) - 3), {}, {}, {}, {}});
+            blocks.push_back({line.substr(3, line.find(' ', 3) - 3), {}, {}, {}, {}, {}});
         } else if (!blocks.empty()) {
             PesticideBlock& b = blocks.back();
             const bool row = line.size() >= 107 && std::isdigit(static_cast<unsigned char>(line[4])) &&
                              std::isdigit(static_cast<unsigned char>(line[11])) &&
                              line.find_first_not_of(" 0123456789", 1) >= 12;
             if (line.rfind("        CANOPY", 0) == 0) b.foliar_application = printed(previous.substr(24, 10));
-            if (row) b.rows.push_back({std::stoi(line.substr(8, 4)), printed(line.substr(20, 10)),
-                                       printed(line.substr(97, 10))});
+            if (row)
+                b.rows.push_back({std::stoi(line.substr(8, 4)), printed(line.substr(20, 10)),
+                                  printed(line.substr(34, 10)), printed(line.substr(97, 10)),
+                                  printed(line.substr(109, 10)), printed(line.substr(123, 10))});
+            if (line.rfind(" TOTAL PESTICIDE IN CORE", 0) == 0) b.core_total = printed(line.substr(39, 10));
             if (line.rfind(" PESTICIDE BALANCE ERROR", 0) == 0) b.balance_error = printed(line.substr(39, 10));
             if (line.rfind(" CUMULATIVE ERROR", 0) == 0) b.cumulative_error = printed(line.substr(39, 10));
         }
