@@ -234,6 +234,7 @@ void call_input_and_initialisation(RunContext& ctx) {
                                 (fault.empty() ? "" : ": " + fault) + "; see ECHO.TRN");
     }
     check_unread_scenario_values(ctx);
+    check_unread_substance_values(ctx);
 
     procs.ECHO(ctx);
     if (ctx.MISC.THETA_FLAG > 0) procs.THCALC(ctx);
