@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "driver/channels.h"
 #include "driver/grid.h"
 #include "driver/step_work.h"
+#include "driver/weather_domains.h"
 #include "fate/factors.h"
 #include "fate/resolve.h"
 #include "fate/sorption.h"
@@ -19,7 +21,6 @@ namespace tarno {
 
 namespace {
 
-constexpr int kWeather = 2;
 const double SP_1E_6 = static_cast<double>(1.0e-6f);
 
 // The weather record as far as the start temperature needs it.
@@ -92,26 +93,31 @@ void first_application(RunContext& ctx) {
 }
 
 // Start soil temperature: the mean air temperature of every record of the
-// first weather file.
+// first weather file. Each record is judged by the weather domains: a value
+// outside them would enter the mean unseen, or stop a later routine far from
+// its cause.
 void start_soil_temperature(RunContext& ctx) {
     auto& F = ctx.files;
-    F.open_read(kWeather, ctx.CHAR.WEATHER_FILE_NAME(1).view(), io::Share::NoOtherWriter);
+    F.open_read(kWeatherUnit, ctx.CHAR.WEATHER_FILE_NAME(1).view(), io::Share::NoOtherWriter);
     std::string title;
     float sum = 0.0f;
     int count = 0;
-    if (F.read_record(kWeather, title)) {
+    if (F.read_record(kWeatherUnit, title)) {
         int month = 0, day = 0, year = 0;
         double precip = 0, et = 0, t_haude = 0, t_air = 0, amplitude = 0, humidity = 0;
         for (;;) {
-            const auto r = io::read_fixed(F, kWeather, START_WEATHER_RECORD,
+            const auto r = io::read_fixed(F, kWeatherUnit, START_WEATHER_RECORD,
                                           {month, day, year, precip, et, t_haude, t_air, amplitude, humidity});
             if (r.status == io::ReadStatus::End) break;
             if (!r.ok()) io::stop_on_read_fault(r);
+            // Every value read is judged as the weather state would hold
+            // it, the air temperature as the mean takes it: unshifted.
+            check_weather_values(ctx, {month, day, year, precip, et, t_haude, t_air, amplitude, humidity}, 0.0);
             sum = static_cast<float>(static_cast<double>(sum) + t_air);
             ++count;
         }
     }
-    F.close(kWeather);
+    F.close(kWeatherUnit);
     // Without data records there is no mean; the first day's read ends the run.
     if (count == 0) return;
     const float mean = (1.0f / static_cast<float>(count)) * sum;

@@ -168,8 +168,9 @@ void read_weather_record(RunContext& ctx) {
                                 " ended before the simulated period (after record " +
                                 std::to_string(ctx.files.record_number(kWeatherUnit)) + ")");
     if (!r.ok()) io::stop_on_read_fault(r);
+    const double air_temp_read = met.AIR_TEMP;
     met.AIR_TEMP = met.AIR_TEMP + met.TEMPERATURE_SHIFT;
-    check_weather_record(ctx);
+    check_weather_record(ctx, air_temp_read);
     if (met.REL_HUMIDITY == 0.0) met.REL_HUMIDITY = 50.0;
 }
 

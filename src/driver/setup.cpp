@@ -233,10 +233,14 @@ void call_input_and_initialisation(RunContext& ctx) {
     const int status = ctx.MISC.INPUT_ERROR;
     if (status == 1 || status == 2)
         ctx.files.write(kEchoUnit, io::format(INPUT_STATUS_BOX, {INPUT_STATUS_MESSAGE[status]}));
-    if (status != 0)
-        stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) +
-                                "); see ECHO.TRN");
+    if (status != 0) {
+        // The box is as it stands; the line on standard error says where.
+        const std::string& fault = ctx.input.INPUT_FAULT;
+        stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) + ")" +
+                                (fault.empty() ? "" : ": " + fault) + "; see ECHO.TRN");
+    }
     check_unread_scenario_values(ctx);
+    check_unread_substance_values(ctx);
 
     procs.ECHO(ctx);
     if (ctx.MISC.THETA_FLAG > 0) procs.THCALC(ctx);

@@ -1,8 +1,12 @@
 // Domains of the weather record's values (see input/domain.h): the date lies
 // in the calendar (two-digit year 00 to 99, 00 a leap year like every year
-// divisible by 4), precipitation, temperatures and radiation in their
-// physical ranges; the air temperature is judged after the run's temperature
-// shift. ET_INPUT below 0 (not given) and humidity 0 (taken as 50) are held.
+// divisible by 4), precipitation and temperatures in their physical ranges,
+// the radiation not negative. ET_INPUT below 0 (not given) and humidity 0
+// (taken as 50) are held. The driver judges every record it reads with the
+// air temperature shifted, as the run uses it; the initialisation judges
+// every record of the first weather file without the radiation and the
+// hourly flag, which it does not read, and with the air temperature as read,
+// as it uses it.
 #pragma once
 #include "input/domain.h"
 
@@ -21,13 +25,28 @@ inline constexpr input::Domain TEMP_HAUDE = input::Domain{"TEMP_HAUDE", -273.15,
 inline constexpr input::Domain AIR_TEMP = input::Domain{"AIR_TEMP", -273.15, 100, true, false};
 inline constexpr input::Domain AIR_TEMP_AMPLITUDE = input::between("AIR_TEMP_AMPLITUDE", 0, 200);
 inline constexpr input::Domain REL_HUMIDITY = input::percent("REL_HUMIDITY");
-// Global radiation in the unit the weather file gives (W/m2, J/cm2 or kJ/m2
-// per day): the bound lies beyond the daily radiation at the top of the
-// atmosphere in the largest of them (about 46000 kJ/m2).
-inline constexpr input::Domain RADIATION = input::between("RADIATION", 0, 50000);
+// Global radiation as the photodegradation uses it, a daily rate whatever
+// the step: an hourly record holds the hour's energy as a daily rate, which
+// near noon lies far above any daily sum. Any value of 0 or more within the
+// bound of every value.
+inline constexpr input::Domain RADIATION = input::non_negative("RADIATION");
 }  // namespace weather_domain
 
-// Checks the weather record just read (its air temperature already shifted).
-void check_weather_record(RunContext& ctx);
+// The values of a weather record that both readers of the weather file read.
+struct WeatherValues {
+    int month, day, year;
+    double precipitation, et_input, temp_haude, air_temp, amplitude, humidity;
+};
+
+// Judges the values of the record last read from the weather channel,
+// naming file and record: the date, then the other values in their order.
+// `shift` is the temperature shift the run adds to the air temperature:
+// the shifted value is judged, and a box names the value read, the shift and
+// the run control file.
+void check_weather_values(RunContext& ctx, const WeatherValues& w, double shift);
+
+// Checks the driver's weather record just read: its values as above with
+// `air_temp_read` the air temperature before the shift, and the radiation.
+void check_weather_record(RunContext& ctx, double air_temp_read);
 
 }  // namespace tarno

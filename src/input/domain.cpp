@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "input/frame.h"
 #include "io/error_box.h"
@@ -11,13 +12,13 @@
 
 namespace tarno::input {
 
-namespace {
-
-std::string number(double v) {
+std::string value_text(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.7G", v);
     return buf;
 }
+
+namespace {
 
 std::string name_of(const Domain& d, int index, int index2) {
     std::string s = d.field;
@@ -30,24 +31,24 @@ std::string name_of(const Domain& d, int index, int index2) {
 
 std::string Domain::text() const {
     if (lo == -kHugeValue && hi == kHugeValue) return "-1.0E+15 TO 1.0E+15";
-    if (hi == kHugeValue) return (lo_open ? "ABOVE " : "AT LEAST ") + number(lo) + " (AND AT MOST 1.0E+15)";
-    return (lo_open ? "ABOVE " + number(lo) + " AND AT MOST " : number(lo) + " TO ") + number(hi);
+    if (hi == kHugeValue) return (lo_open ? "ABOVE " : "AT LEAST ") + value_text(lo) + " (AND AT MOST 1.0E+15)";
+    return (lo_open ? "ABOVE " + value_text(lo) + " AND AT MOST " : value_text(lo) + " TO ") + value_text(hi);
 }
 
 namespace {
 
 [[noreturn]] void stop_with_box(RunContext& ctx, bool console, const std::string& what, double value,
                                 const std::string& where, const std::string& domain) {
-    const std::string line1 = "VALUE " + number(value) + " OF " + what + " IN " + where;
+    const std::string line1 = "VALUE " + value_text(value) + " OF " + what + " IN " + where;
     const std::string line2 = "LIES OUTSIDE ITS DOMAIN: " + domain;
     const std::string box = io::error_box({line1, line2}, 2, 10);
     if (console) {
         ctx.console.write(box);
-        stop(kExitErrorBox, "value " + number(value) + " of " + what + " in " + where +
+        stop(kExitErrorBox, "value " + value_text(value) + " of " + what + " in " + where +
                                 " lies outside its domain (" + domain + ")");
     }
     ctx.files.write(kEchoUnit, box);
-    stop(kExitErrorBox, "value " + number(value) + " of " + what + " in " + where + " lies outside its domain (" +
+    stop(kExitErrorBox, "value " + value_text(value) + " of " + what + " in " + where + " lies outside its domain (" +
                             domain + "); see ECHO.TRN");
 }
 
@@ -76,9 +77,47 @@ void check(RunContext& ctx, int unit, const Domain& d, double value, int index) 
     check(ctx, unit, d, value, index, 0);
 }
 
+void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_list<std::string> why,
+                   const std::string& why_said, const std::string& domain) {
+    std::vector<std::string> lines(why);
+    if (lines.empty()) lines.emplace_back();
+    lines.front() = what + " WAS NOT READ: " + lines.front();
+    lines.push_back("IT MUST BE GIVEN WITHIN ITS DOMAIN: " + domain);
+    ctx.files.write(kEchoUnit, io::error_box(lines, 2, 10));
+    stop(kExitErrorBox, what + " was not read: " + why_said + "; it must be given within its domain (" + domain +
+                            "); see ECHO.TRN");
+}
+
+void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
+                int index, int index2) {
+    if (d.holds(value)) return;
+    if (r.ok() || r.item < 1 || target < r.item) {
+        check(ctx, unit, d, value, index, index2);
+        return;
+    }
+    // The text that stopped the read, cut to a length a box line can hold.
+    const std::string field = r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field;
+    const std::string record = std::to_string(r.record);
+    const std::string file = ctx.files.name(unit);
+    const std::string from = std::to_string(r.item);
+    if (r.status == io::ReadStatus::End) {
+        not_read_stop(ctx, name_of(d, index, index2),
+                      {"FILE " + file + " ENDS BEFORE VALUE " + from + " OF THE READ AT RECORD " + record},
+                      "file " + file + " ends before value " + from + " of the read at record " + record,
+                      d.text());
+    }
+    not_read_stop(ctx, name_of(d, index, index2),
+                  {"RECORD " + record + " OF FILE " + file + " IS UNREADABLE FROM VALUE " + from + " (\"" + field +
+                   "\") ON"},
+                  "record " + record + " of file " + file + " is unreadable from value " + from + " (\"" + field +
+                      "\") on",
+                  d.text());
+}
+
 void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index) {
     if (d.holds(value)) return;
-    domain_stop(ctx, name_of(d, index, 0), value, "NO RECORD (NOT READ) OF FILE " + std::string(file), d.text());
+    not_read_stop(ctx, name_of(d, index, 0), {"NO RECORD OF FILE " + std::string(file) + " GIVES IT"},
+                  "no record of file " + std::string(file) + " gives it", d.text());
 }
 
 }  // namespace tarno::input

@@ -4,7 +4,9 @@
 // weather record's in the driver); a reader checks each value right after
 // reading it, and a value outside its domain stops the run with an error box
 // in the echo file naming the file, the record, the field and the domain
-// (exit status 1), and the same on standard error.
+// (exit status 1), and the same on standard error. A value the run needs
+// that no record gave (a tolerated record's read stopped before it, or no
+// record holds it) is named as not read, not by the value it kept.
 //
 // Every domain is bounded: besides its own limits a value lies within
 // +-kHugeValue, so that products of two values and their single-precision
@@ -12,9 +14,12 @@
 // its reciprocal does. Marker values a reader gives a meaning (-99, -999) are
 // judged by the reader before the domain, or lie inside it.
 #pragma once
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "io/read.h"
 
 namespace tarno {
 struct RunContext;
@@ -58,14 +63,31 @@ constexpr Domain finite(const char* f) { return {f, -kHugeValue, kHugeValue}; }
 constexpr Domain between(const char* f, double lo, double hi) { return {f, lo, hi}; }
 constexpr Domain above(const char* f, double lo) { return {f, lo, kHugeValue, true, false}; }
 
+// A value as the boxes print it (seven significant digits).
+std::string value_text(double v);
+
 // Checks a value read last from `unit` (the record is the one last read);
 // `index` names the element of an array field (0: none, -1 for the second
 // index of a two-index field is not used).
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index = 0);
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2);
-// Checks a value the run uses without having read it from a record of the
-// file `file` (defaults, derived values).
+// Checks a value of a record that tolerates an unreadable value: `r` is the
+// outcome of the record's read and `target` the value's place (from 1) among
+// its targets. A value the read did not reach (the unreadable one and those
+// after it) keeps what it held before the read; when that lies outside the
+// domain, the box names the value as not read, not by the value it kept.
+void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
+                int index = 0, int index2 = 0);
+// Checks a value the run uses although no record of the file `file` gives it;
+// outside its domain it is named as not read.
 void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index = 0);
+
+// Stops with the box of a value the run needs that the input does not give:
+// `what` names the value, `why` (upper case, the box's lines) and `why_said`
+// (for standard error) say why it was not read, `domain` is the range a
+// given value must lie in.
+[[noreturn]] void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_list<std::string> why,
+                                const std::string& why_said, const std::string& domain);
 
 // Stops with the domain box: `what` names the value ("CORE_DEPTH",
 // "FIELD_CAPACITY(2)"), `where` its place ("RECORD 12 OF FILE x.scn"),

@@ -1,5 +1,6 @@
 #include "input/frame.h"
 
+#include <utility>
 
 #include "io/error_box.h"
 #include "io/stop.h"
@@ -7,14 +8,14 @@
 
 namespace tarno::input {
 
-void end_input(int status) { throw InputStatusEnd{status}; }
+void end_input(int status, std::string fault) { throw InputStatusEnd{status, std::move(fault)}; }
 
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule) {
     if (r.status == io::ReadStatus::Ok) return r;
     const bool bad = r.status == io::ReadStatus::Bad;
     switch (bad ? rule.bad : rule.end) {
     case Fault::Status:
-        end_input(bad ? kInputUnreadable : kInputEarlyEnd);
+        end_input(bad ? kInputUnreadable : kInputEarlyEnd, r.message());
     case Fault::Message:
         io::stop_on_read_fault(r);
     case Fault::Tolerate:

@@ -58,13 +58,15 @@ inline constexpr FaultRule kTolerateOrMessageAtEnd{Fault::Tolerate, Fault::Messa
 // Both faults are tolerated.
 inline constexpr FaultRule kTolerate{Fault::Tolerate, Fault::Tolerate};
 
-// Thrown by the frame to end READIN with a status (1 or 2); caught by READIN.
+// Thrown by the frame to end READIN with a status (1 or 2); caught by READIN,
+// which keeps the fault's description for the driver's message.
 struct InputStatusEnd {
     int status;
+    std::string fault;  // the file, the record and, where known, the field
 };
 
-// Ends READIN at once with INPUT_ERROR = status.
-[[noreturn]] void end_input(int status);
+// Ends READIN at once with INPUT_ERROR = status; `fault` says where.
+[[noreturn]] void end_input(int status, std::string fault);
 
 // Applies the rule to the outcome of a read: returns it when it is Ok or a
 // tolerated fault; otherwise ends READIN or the run.

@@ -41,7 +41,10 @@ void read_product_sections(RunContext& ctx) {
         read_fixed(ctx, U, METABOLITE_HEADER_RECORD, {header, name}, kMessage);
         const int c = product_of_header(header);
         // A header that names no product has no compound to take its values.
-        if (c == 0) end_input(kInputUnreadable);
+        if (c == 0)
+            end_input(kInputUnreadable, "unknown product header \"" + std::string(header.trimmed()) +
+                                            "\" in record " + std::to_string(ctx.files.record_number(U)) +
+                                            " of file \"" + ctx.files.name(U) + "\"");
         P.CUR_COMPOUND = c;
         ctx.CHAR.COMPOUND_NAME(c) = name.trimmed();
 

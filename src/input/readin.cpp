@@ -17,8 +17,10 @@ void read_input(RunContext& ctx, void (*substance)(RunContext&)) {
         substance(ctx);
         read_scenario_soil(ctx);
         ctx.MISC.INPUT_ERROR = input::kInputComplete;
+        ctx.input.INPUT_FAULT.clear();
     } catch (const input::InputStatusEnd& e) {
         ctx.MISC.INPUT_ERROR = e.status;
+        ctx.input.INPUT_FAULT = e.fault;
     }
 }
 

@@ -13,5 +13,9 @@ void READIN(RunContext& ctx);
 // whose domain depends on a later record (class II curve numbers with runoff
 // on) against their domains; a value outside stops with the domain box.
 void check_unread_scenario_values(RunContext& ctx);
+// Once after a complete READIN: every present compound has a sorption
+// coefficient in every horizon; one that no record gave stops with the box
+// naming the substance file, the compound and the horizon.
+void check_unread_substance_values(RunContext& ctx);
 
 }  // namespace tarno

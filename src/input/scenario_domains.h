@@ -44,7 +44,8 @@ inline constexpr Domain SOIL_HYDRAULICS_MODULE = between("SOIL_HYDRAULICS_MODULE
 inline constexpr Domain HORIZON_THICKNESS = length("HORIZON_THICKNESS");
 inline constexpr Domain BULK_DENSITY = positive("BULK_DENSITY");
 inline constexpr Domain DISPERSION_COEFF = non_negative("DISPERSION_COEFF");
-inline constexpr Domain SOIL_WATER_CONTENT_OLD = fraction("SOIL_WATER_CONTENT_OLD");
+// The initialisation divides the initial levels by the initial water content.
+inline constexpr Domain SOIL_WATER_CONTENT_OLD = Domain{"SOIL_WATER_CONTENT_OLD", 0, 1, true, false};
 inline constexpr Domain DRAINAGE_PARAMETER = non_negative("DRAINAGE_PARAMETER");
 inline constexpr Domain FIELD_CAPACITY = between("FIELD_CAPACITY", 0, 1);
 // A compartment must not dry out: the fate divides by its water content.

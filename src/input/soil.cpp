@@ -302,7 +302,7 @@ void read_scenario_soil(RunContext& ctx) {
         // An older file's short record holds runoff flag, infiltration depth
         // and latitude; a file that ends before the third value has no
         // latitude and ends like any early end.
-        if (runoff.item <= 3) input::end_input(input::kInputEarlyEnd);
+        if (runoff.item <= 3) input::end_input(input::kInputEarlyEnd, runoff.message());
         H.LATITUDE = P.DOC_SOIL_WATER;
         H.MACROPORE_FRACTION = 0.0;
         H.MACROPORE_THRESHOLD = 1.0;

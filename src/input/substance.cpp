@@ -99,15 +99,17 @@ private:
     int month_ = 0;
     int event_period_ = 1;
 
-    // The values of an application that is kept.
-    void check_values(int i, double interception_percent, double fraction_poor) {
+    // The values of an application that is kept; `r` is the outcome of its
+    // record's read (targets: day or offset, month or event, year, amount,
+    // depth, interception, poorly exposed fraction, hour).
+    void check_values(const io::ReadResult& r, int i, double interception_percent, double fraction_poor) {
         namespace D = substance_domain;
-        check(ctx_, U, D::APP_AMOUNT, P_.APP_AMOUNT(i), i);
-        check(ctx_, U, D::APP_DEPTH, P_.APP_DEPTH(i), i);
-        check(ctx_, U, D::APP_INTERCEPTION, interception_percent, i);
-        check(ctx_, U, D::APP_FRACTION_POOR, fraction_poor, i);
+        check_read(ctx_, U, r, 4, D::APP_AMOUNT, P_.APP_AMOUNT(i), i);
+        check_read(ctx_, U, r, 5, D::APP_DEPTH, P_.APP_DEPTH(i), i);
+        check_read(ctx_, U, r, 6, D::APP_INTERCEPTION, interception_percent, i);
+        check_read(ctx_, U, r, 7, D::APP_FRACTION_POOR, fraction_poor, i);
         check(ctx_, U, D::APP_HOUR, P_.APP_HOUR(i), i);
-        if (mode_ == DATE_MODE_CROP_EVENT) check(ctx_, U, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
+        if (mode_ == DATE_MODE_CROP_EVENT) check_read(ctx_, U, r, 2, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
     }
 
     void check_count(int count) {
@@ -164,13 +166,18 @@ private:
             ctx_.MISC.LEAP_INDEX = 1;
 
             if (mode_ != DATE_MODE_CROP_EVENT) {
-                if (month_ < 1 || month_ > 12) limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
+                if (month_ < 1 || month_ > 12) {
+                    // A month the record did not give is named as not read.
+                    if (tolerated && r.item <= 2)
+                        check_read(ctx_, U, r, 2, between("APP_MONTH", 1, 12), month_, i);
+                    limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
+                }
                 P_.APP_JULIAN_DAY(i) = day_ + ctx_.MISC.CUM_DAYS(1, month_);
             } else if (!crop_event_date(i)) {
                 --P_.NAPS;
                 continue;
             }
-            check_values(i, interception_percent, fraction_poor);
+            check_values(r, i, interception_percent, fraction_poor);
             ++i;
         }
     }

@@ -6,7 +6,8 @@
 // moisture exponent of 0, photolysis radiation at or below 0, a horizon's
 // Freundlich exponent at or below 0, FREUNDLICH_MIN_CONC at any value,
 // VOLAT_LAYER_DEPTH 0, a Henry constant of 0, SORPTION_REL_CHANGE above 1,
-// poorly exposed fractions above 1 (clamped), the selectors.
+// poorly exposed fractions above 1 (clamped), the selectors other than the
+// crop-surface model.
 #pragma once
 #include "input/domain.h"
 
@@ -22,7 +23,10 @@ inline constexpr Domain APP_HOUR = between("APP_HOUR", 0, 24);
 // Crop event of date mode 9: emergence, maturation, harvest of the first or
 // (3 to 5) the second crop of the year.
 inline constexpr Domain APP_REF_EVENT = between("APP_REF_EVENT", 0, 5);
-// Crop surface.
+// Crop surface. The crop-surface models are 1 (soil) to 4; under any other
+// value the application would put a deposit on the crop that no crop-surface
+// routine ever moves.
+inline constexpr Domain PLANT_MODEL = between("PLANT_MODEL", 1, 4);
 inline constexpr Domain DAILY_DEPOSITION = non_negative("DAILY_DEPOSITION");
 inline constexpr Domain FOLIAR_DECAY_RATE = non_negative("FOLIAR_DECAY_RATE");
 inline constexpr Domain WASHOFF_COEFF = non_negative("WASHOFF_COEFF");

@@ -1,9 +1,11 @@
 // Transformation and sorption of one compound: the records of the applied
 // substance and of each product share their layouts; the products have fewer
 // pathways, no photolysis block and keep fewer defaults.
+#include <algorithm>
 #include <string>
 
 #include "input/frame.h"
+#include "input/readin.h"
 #include "input/substance_domains.h"
 #include "input/substance_parts.h"
 #include "io/numeric.h"
@@ -29,7 +31,8 @@ void read_photolysis(RunContext& ctx) {
                    P.PHOTOLYSIS_RATE(4), P.PHOTOLYSIS_RADIATION(4), P.PHOTOLYSIS_RATE(5),
                    P.PHOTOLYSIS_RADIATION(5)},
                   kToleratedRecord);
-    for (int k = 1; k <= 5; ++k) check(ctx, U, substance_domain::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
+    for (int k = 1; k <= 5; ++k)
+        check_read(ctx, U, r, 2 * k - 1, substance_domain::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
     const bool complete = r.ok();
     if (complete) {
         skip_record(ctx, U);
@@ -108,20 +111,21 @@ void read_transformation(RunContext& ctx, int c) {
          P.NEQ_DESORPTION_RATE(c, 1)},
         kToleratedRecord);
     if (present) {
-        check(ctx, U, D::KOC_REF, P.KOC_REF(c), c);
+        // A value the tolerated record did not reach keeps its initial value.
+        check_read(ctx, U, r, 1, D::KOC_REF, P.KOC_REF(c), c);
         // The exponent of the Koc sorption; horizon rows bring their own.
         if (ctx.MISC.KD_FLAG(c) == 1)
-            check(ctx, U, D::SORPTION_FREUNDLICH_EXP, ctx.input.SORPTION_FREUNDLICH_EXP(c), c);
-        check(ctx, U, D::PH_REF, P.PH_REF(c), c);
-        check(ctx, U, D::PKA, P.PKA(c), c);
-        check(ctx, U, D::FREUNDLICH_MIN_CONC, P.FREUNDLICH_MIN_CONC(c), c);
-        check(ctx, U, D::SORPTION_INCREASE_PER_YEAR, P.SORPTION_INCREASE_PER_YEAR(c), c);
-        check(ctx, U, D::DOC_EQ_CONST, P.DOC_EQ_CONST(c), c);
-        check(ctx, U, D::SORPTION_REL_CHANGE, P.SORPTION_REL_CHANGE(c), c);
-        check(ctx, U, D::KOC_REF2, P.KOC_REF2(c), c);
-        check(ctx, U, D::PH_REF2, P.PH_REF2(c), c);
-        check(ctx, U, D::NEQ_SITE_FACTOR, P.NEQ_SITE_FACTOR(c), c);
-        check(ctx, U, D::NEQ_DESORPTION_RATE, P.NEQ_DESORPTION_RATE(c, 1), c, 1);
+            check_read(ctx, U, r, 2, D::SORPTION_FREUNDLICH_EXP, ctx.input.SORPTION_FREUNDLICH_EXP(c), c);
+        check_read(ctx, U, r, 3, D::PH_REF, P.PH_REF(c), c);
+        check_read(ctx, U, r, 4, D::PKA, P.PKA(c), c);
+        check_read(ctx, U, r, 5, D::FREUNDLICH_MIN_CONC, P.FREUNDLICH_MIN_CONC(c), c);
+        check_read(ctx, U, r, 6, D::SORPTION_INCREASE_PER_YEAR, P.SORPTION_INCREASE_PER_YEAR(c), c);
+        check_read(ctx, U, r, 7, D::DOC_EQ_CONST, P.DOC_EQ_CONST(c), c);
+        check_read(ctx, U, r, 8, D::SORPTION_REL_CHANGE, P.SORPTION_REL_CHANGE(c), c);
+        check_read(ctx, U, r, 9, D::KOC_REF2, P.KOC_REF2(c), c);
+        check_read(ctx, U, r, 10, D::PH_REF2, P.PH_REF2(c), c);
+        check_read(ctx, U, r, 11, D::NEQ_SITE_FACTOR, P.NEQ_SITE_FACTOR(c), c);
+        check_read(ctx, U, r, 12, D::NEQ_DESORPTION_RATE, P.NEQ_DESORPTION_RATE(c, 1), c, 1);
     }
     if (r.ok()) {
         skip_record(ctx, U);
@@ -164,3 +168,46 @@ void read_transformation(RunContext& ctx, int c) {
 }
 
 }  // namespace tarno::input
+
+namespace tarno {
+
+// A compound whose sorption flag is not 1 takes its sorption coefficients
+// from the horizon-wise sorption records; without them every horizon would
+// keep the missing marker -999 as its coefficient, a negative sorption under
+// which no balance of the compound closes.
+void check_unread_substance_values(RunContext& ctx) {
+    const auto& P = ctx.PEST;
+    const std::string file(ctx.CHAR.SUBSTANCE_FILE_NAME.trimmed());
+    const int nhoriz = std::clamp(ctx.MISC.NHORIZ, 0, NCMPTS);
+    for (int c = 1; c <= NCOMPOUNDS; ++c) {
+        const int flag = ctx.MISC.KD_FLAG(c);
+        if (flag < 0 || flag == 1) continue;
+        for (int h = 1; h <= nhoriz; ++h) {
+            const input::Domain& d = input::substance_domain::KD;
+            if (d.holds(P.KD(c, h))) continue;
+            std::string compound = c == 1 ? "applied substance" : std::string("product ") + PRODUCT_CODE[c];
+            std::string compound_box = c == 1 ? "APPLIED SUBSTANCE" : std::string("PRODUCT ") + PRODUCT_CODE[c];
+            if (!ctx.CHAR.COMPOUND_NAME(c).blank()) {
+                const std::string name = " (" + std::string(ctx.CHAR.COMPOUND_NAME(c).trimmed()) + ")";
+                compound += name;
+                compound_box += name;
+            }
+            const std::string horizon = std::to_string(h);
+            const std::string flag_text = std::to_string(flag);
+            const std::string held = std::to_string(P.NUM_KD_HORIZONS);
+            input::not_read_stop(
+                ctx, "KD(" + std::to_string(c) + "," + horizon + ")",
+                {"NO RECORD OF FILE " + file + " GIVES IT",
+                 "THE SORPTION COEFFICIENT OF THE " + compound_box + " IN HORIZON " + horizon + ": SORPTION FLAG " +
+                     flag_text + " TAKES IT",
+                 "FROM THE HORIZON-WISE SORPTION RECORDS, OF WHICH THE FILE HOLDS " + held +
+                     " (SORPTION FLAG 1 DERIVES IT FROM KOC)"},
+                "no record of file " + file + " gives the sorption coefficient of the " + compound + " in horizon " +
+                    horizon + " (sorption flag " + flag_text +
+                    " takes it from the horizon-wise sorption records, of which the file holds " + held + ")",
+                d.text());
+        }
+    }
+}
+
+}  // namespace tarno

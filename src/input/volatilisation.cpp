@@ -57,8 +57,9 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
     auto& P = ctx.PEST;
 
     namespace D = substance_domain;
-    read_free(ctx, U, {P.PLANT_MODEL, P.DAILY_DEPOSITION}, kPlantModelRecord);
-    check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
+    const io::ReadResult model = read_free(ctx, U, {P.PLANT_MODEL, P.DAILY_DEPOSITION}, kPlantModelRecord);
+    check_read(ctx, U, model, 1, D::PLANT_MODEL, P.PLANT_MODEL);
+    check_read(ctx, U, model, 2, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
 
     if (P.PLANT_MODEL >= 2 && P.PLANT_MODEL <= 4) {
         io::ReadResult r;
@@ -79,9 +80,11 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
             P.IRRADIATION_REF = 500.0;
             P.LAMINAR_LAYER = sp(0.03);
         }
-        check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
-        check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
-        if (P.PLANT_MODEL == 3) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
+        // The decay rate, the wash-off coefficient and the filtration
+        // parameter keep what they held when the read did not reach them.
+        check_read(ctx, U, r, 1, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
+        check_read(ctx, U, r, 2, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
+        if (P.PLANT_MODEL == 3) check_read(ctx, U, r, 3, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
         check(ctx, U, D::PENETRATION_RATE, P.PENETRATION_RATE);
         check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
         check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);

@@ -1,5 +1,7 @@
 // Working values of the input routines that persist from one call to the next.
 #pragma once
+#include <string>
+
 #include "io/arr.h"
 
 namespace tarno {
@@ -11,6 +13,10 @@ struct InputWork {
     // sorption record.
     Arr2<double, 1, 9, 1, 5> BASE_TRANSF_RATE{};
     Arr<double, 1, 9> SORPTION_FREUNDLICH_EXP{};
+    // Where READIN met the fault that ended it with INPUT_ERROR 1 or 2: the
+    // file, the record and, for an unreadable value, the field, in the
+    // number reader's words; empty after a complete read.
+    std::string INPUT_FAULT;
 };
 
 }  // namespace tarno

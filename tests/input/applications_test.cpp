@@ -116,18 +116,26 @@ TEST_F(Applications, AnUnreadableValueIsTolerated) {
 }
 
 TEST_F(Applications, MonthOutsideTheYearStopsWithABox) {
-    // A first record that fails on its month leaves month 0.
-    for (const char* rec : {"15 0 1 1.0 0 0 0 0\n", "15 -3 1 1.0 0 0 0 0\n", "15 x\n"}) {
+    struct Case {
+        const char* record;
+        const char* box;  // a line of the box
+    };
+    const Case cases[] = {
+        {"15 0 1 1.0 0 0 0 0\n", " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
+        {"15 -3 1 1.0 0 0 0 0\n", " MONTH    -3 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
+        // A first record that fails on its month leaves month 0, which the
+        // file did not give.
+        {"15 x\n", "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.record);
         ctx = make_context(console);
         ctx->files.open_replace(15, "ECHO.TRN");
-        substance(std::string("1 0 0\n1\n") + rec);
+        substance(std::string("1 0 0\n1\n") + k.record);
         EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
         const std::string echo = file("ECHO.TRN");
         EXPECT_NE(echo.find("E R R O R"), std::string::npos);
-        EXPECT_NE(echo.find("\n           MONTH "), std::string::npos) << echo;
-        EXPECT_NE(echo.find(" OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"),
-                  std::string::npos)
-            << echo;
+        EXPECT_NE(echo.find("\n          " + std::string(k.box)), std::string::npos) << echo;
     }
 }
 
