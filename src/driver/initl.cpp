@@ -111,8 +111,14 @@ void start_soil_temperature(RunContext& ctx) {
             if (r.status == io::ReadStatus::End) break;
             if (!r.ok()) io::stop_on_read_fault(r);
             // Every value read is judged as the weather state would hold
-            // it, the air temperature as the mean takes it: unshifted.
-            check_weather_values(ctx, {month, day, year, precip, et, t_haude, t_air, amplitude, humidity}, 0.0);
+            // it, the air temperature as the mean takes it: unshifted. A
+            // blank record (every field 0) has no date to judge; it enters
+            // the mean as a day of 0 degrees.
+            const bool blank = month == 0 && day == 0 && year == 0 && precip == 0.0 && et == 0.0 &&
+                               t_haude == 0.0 && t_air == 0.0 && amplitude == 0.0 && humidity == 0.0;
+            if (!blank)
+                check_weather_values(ctx, {month, day, year, precip, et, t_haude, t_air, amplitude, humidity},
+                                     0.0);
             sum = static_cast<float>(static_cast<double>(sum) + t_air);
             ++count;
         }

@@ -434,10 +434,20 @@ TEST_F(Initl, StartTemperatureAndHenryCoefficients) {
     EXPECT_EQ(ctx->VAR.DIURNAL_FACTOR(0, 1, 1), 1.0f);
 }
 
-// Every record of the first weather file is judged as it is read, naming
-// the file and the record; the air temperature as the mean takes it, without
-// the run's temperature shift. A blank record has no date: it is refused,
-// not counted as a day of 0 degrees.
+// A blank record inside the first weather file reads as a record of zeros
+// and enters the mean with 0 degrees; the end of the file ends the read.
+TEST_F(Initl, BlankWeatherRecordCountsAsZeroDegrees) {
+    const std::string rec = "  1 190      0.12      0.05     -1.50";
+    std::ofstream((dir_ / "blank.met").string(), std::ios::binary)
+        << "TITLE\n" << rec << "      1.00      4.00\n\n" << rec << "      5.00      4.00\n";
+    ctx->CHAR.WEATHER_FILE_NAME(1) = (dir_ / "blank.met").string();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(ctx->HYDR.SOIL_TEMPERATURE(7), static_cast<double>((1.0f / 3.0f) * 6.0f));
+}
+
+// Every record of the first weather file but a blank one is judged as it is
+// read, naming the file and the record; the air temperature as the mean
+// takes it, without the run's temperature shift.
 TEST_F(Initl, RecordsOfTheFirstWeatherFileAreJudged) {
     const std::string rec = "  1 190      0.12      0.05     -1.50";
     struct Case {
@@ -446,8 +456,6 @@ TEST_F(Initl, RecordsOfTheFirstWeatherFileAreJudged) {
         const char* names;  // empty: runs
     };
     const Case cases[] = {
-        {"blank record", rec + "      1.00      4.00\n\n" + rec + "      5.00      4.00\n",
-         "value 0 of MONTH in RECORD 3 OF FILE "},
         {"air temperature of -120000", rec + "      1.00      4.00\n" + rec + "   -120000      4.00\n",
          "value -120000 of AIR_TEMP in RECORD 3 OF FILE "},
         {"30 February", "  23090      0.12      0.05     -1.50      1.00      4.00\n", "value 30 of DAY in RECORD 2"},
