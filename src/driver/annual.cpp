@@ -1,5 +1,8 @@
 #include "driver/annual.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include <cerrno>
@@ -11,7 +14,9 @@
 
 #include "driver/channels.h"
 #include "driver/setup.h"
+#include "io/error_box.h"
 #include "io/format.h"
+#include "io/numeric.h"
 #include "io/stop.h"
 #include "state/context.h"
 
@@ -34,6 +39,29 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Every percentile of the summary record must be a finite number: one
+// formed from an annual concentration beyond the single-precision range
+// would print as Infinity. The run stops before the closing record of the
+// time series, as every other stop does.
+void check_percentiles_printable(RunContext& ctx) {
+    for (int ic = 1; ic <= NCOMPOUNDS; ++ic) {
+        const double p = ctx.driver.PERCENTILE_80_CONC(ic);
+        if (std::isfinite(p)) continue;
+        const std::string file = ctx.files.name(kSummaryUnit);
+        const std::string what = "THE 80TH PERCENTILE OF THE ANNUAL LEACHATE CONCENTRATIONS OF COMPOUND " +
+                                 std::to_string(ic);
+        ctx.files.write(kEchoUnit,
+                        io::error_box({what + " (UG/L)",
+                                       "IS NOT A FINITE NUMBER AND CANNOT BE WRITTEN TO " + file + ":",
+                                       "AN ANNUAL CONCENTRATION LIES BEYOND THE SINGLE-PRECISION RANGE OR IS NOT A",
+                                       "NUMBER - RECHECK INPUT"},
+                                      2, 10));
+        stop(kExitErrorBox, "the 80th percentile of the annual leachate concentrations of compound " +
+                                std::to_string(ic) + " is not finite and cannot be written to " + file +
+                                "; see ECHO.TRN");
+    }
+}
 
 }  // namespace
 
@@ -62,7 +90,12 @@ void compute_percentiles(RunContext& ctx) {
                 }
             }
             d.ANNUAL_LEACH_CONC(ic, at) = -9.0;
-            if (pass == 4) d.FOURTH_LARGEST_CONC = static_cast<float>(m);
+            // A value beyond the single-precision range is kept as infinite
+            // (the conversion itself would be undefined); the summary record
+            // refuses it.
+            if (pass == 4)
+                d.FOURTH_LARGEST_CONC =
+                    beyond_single(m) ? std::numeric_limits<float>::infinity() : static_cast<float>(m);
         }
         d.PERCENTILE_80_CONC(ic) = (m + static_cast<double>(d.FOURTH_LARGEST_CONC)) * 0.5;
     }
@@ -131,6 +164,7 @@ void append_summary_record(const std::string& path, std::string_view record) {
 
 void end_of_run(RunContext& ctx) {
     compute_percentiles(ctx);
+    if (harmonised_mode(ctx)) check_percentiles_printable(ctx);
     ctx.files.write(ctx.UNITS.PLOT_UNIT, io::list_directed(std::initializer_list<io::Item>{}));
     if (harmonised_mode(ctx)) {
         // The channel opened during the set-up made sure the file exists; the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/annual.h"
+#include "driver/balance_guard.h"
 #include "driver/channels.h"
 #include "driver/finite_guard.h"
 #include "driver/setup.h"
@@ -120,6 +121,7 @@ void run_day(RunContext& ctx) {
         misc.STEP_END_HOUR += static_cast<int>(24.0 * misc.TIME_STEP + 0.5);
     } while (misc.TIME_STEP < SP_0_9 && misc.STEP_END_HOUR < 25);
     check_day_finite(ctx);
+    check_day_balance(ctx);
 }
 
 void run_year(RunContext& ctx) {
@@ -295,6 +297,7 @@ void run_step_calls(RunContext& ctx) {
         ctx.UNITS.CONC_UNIT = 30 + ic;
         p.SLPEST(ctx);
         p.MASBAL(ctx);
+        add_step_balance(ctx, ic);
         p.OUTPST(ctx, ctx.driver.ANNUAL_LEACHED);
         if (concentration_profile_due(ctx)) p.OUTCNC(ctx);
     }
@@ -323,6 +326,7 @@ void run_step_calls(RunContext& ctx) {
 }
 
 void run_years(RunContext& ctx) {
+    start_balance_guard(ctx);
     for (ctx.MISC.YEAR_INDEX = 1; ctx.MISC.YEAR_INDEX <= ctx.MISC.NUM_YEARS; ++ctx.MISC.YEAR_INDEX)
         run_year(ctx);
 }

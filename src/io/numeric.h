@@ -3,6 +3,7 @@
 // truncating conversion to integer without undefined behaviour, and the
 // zero test on the high-order word of a double.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,12 @@ namespace tarno {
 
 // Rounds a double to single precision and widens it back.
 inline double sp(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+// True when x lies beyond the single-precision range: its magnitude rounds
+// above the largest float (at or above 2^128 - 2^103), infinities included.
+// Converting such a double to float is undefined, and a single-precision
+// field would print it as Infinity. NaN is not beyond the range.
+inline bool beyond_single(double x) { return std::fabs(x) >= 0x1.ffffffp+127; }
 
 // Single-precision constants held as doubles.
 inline const double SP_0_9 = static_cast<double>(0.9f);        // 0.8999999761581421

@@ -12,6 +12,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "report/report.h"
+#include "report/single_range.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -25,6 +26,15 @@ const Layout PROFILE_HEAD{
     "T2,'HORIZON',T14,'COMPARTMENT',T31,'TOTAL',T42,'ADSORBED',T53,'COMPLEXED',T64,'DISSOLVED',T75,'SOIL AIR',/,"
     "T31,'(MG/KG)',T42,'(MG/KG)',T53,'(MG/L)',T64,'(MG/L)',T75,'(MG/L)',/,T2,73('-'),/,/)"};
 const Layout PROFILE_ROW{"(I4,T10,I8,T31,G10.4,T42,G10.4,T53,G10.4,T64,G10.4,T75,G10.4)"};
+
+// A single-precision column of row L that cannot hold its value: the block
+// is not written.
+[[noreturn]] void beyond_single_row(RunContext& ctx, const char* column, int ic, int L, double value) {
+    stop_beyond_single(ctx, ctx.files.name(ctx.UNITS.CONC_UNIT),
+                       std::string(column) + " (MG/L) OF COMPOUND " + std::to_string(ic) + " IN COMPARTMENT " +
+                           std::to_string(L),
+                       value);
+}
 
 }  // namespace
 
@@ -53,8 +63,12 @@ void OUTCNC(RunContext& ctx) {
         const double cn = P.CONC_SOLUTION_NEW(ic, L);
         const double dissolved = 1.0e6 * cn / P.DOC_FACTOR(ic);
         const double adsorbed = FRNKD(ctx, L) * (1.0e6 * cn * P.EQ_SITE_FRACTION(ic, L));
-        const float complexed = static_cast<float>(1.0e6 * cn * P.DOC_SOIL_WATER * P.DOC_EQ_CONST(ic) / P.DOC_FACTOR(ic));
-        const float soil_air = static_cast<float>(HENRYK(ctx, ic, L) * 1.0e6 * cn);
+        const double complexed_d = 1.0e6 * cn * P.DOC_SOIL_WATER * P.DOC_EQ_CONST(ic) / P.DOC_FACTOR(ic);
+        const double soil_air_d = HENRYK(ctx, ic, L) * 1.0e6 * cn;
+        if (beyond_single(complexed_d)) beyond_single_row(ctx, "COMPLEXED", ic, L, complexed_d);
+        if (beyond_single(soil_air_d)) beyond_single_row(ctx, "SOIL AIR", ic, L, soil_air_d);
+        const float complexed = static_cast<float>(complexed_d);
+        const float soil_air = static_cast<float>(soil_air_d);
         const double phi = H.POROSITY(L);
         const double theta = H.SOIL_WATER_CONTENT(L);
         const double rho = H.BULK_DENSITY(L);

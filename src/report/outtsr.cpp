@@ -8,6 +8,7 @@
 // compound table reads nothing and reports 0, as do an unknown code and the
 // per-mass and per-water values of a compartment without bulk density or
 // water.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "report/report.h"
+#include "report/single_range.h"
 #include "state/clock.h"
 #include "state/context.h"
 
@@ -103,11 +105,17 @@ constexpr Storage STORAGES[] = {
 
 // A pesticide term at K; at compartment 2 the thickness-weighted mean of
 // compartments 1 and 2, whose storage terms are cut to single precision and
-// to 0 when negative.
-double pesticide_term(RunContext& ctx, int ic, int K, Pesticide what) {
+// to 0 when negative (a mean without a single-precision value stops the run).
+double pesticide_term(RunContext& ctx, int ic, int K, const Storage& code) {
+    const Pesticide what = code.what;
     if (K == 2) {
         const double v = weighted(ctx.HYDR, pick(terms(ctx, ic, 1), what), pick(terms(ctx, ic, 2), what));
         if (what == Pesticide::N || what == Pesticide::S) {
+            if (beyond_single(v))
+                stop_beyond_single(ctx, ctx.files.name(ctx.UNITS.PLOT_UNIT),
+                                   std::string("SERIES ") + code.code + " OF COMPOUND " + std::to_string(ic) +
+                                       " AT COMPARTMENT 2",
+                                   v);
             const double s = sp(v);
             return s < 0.0 ? 0.0 : s;
         }
@@ -171,7 +179,7 @@ double code_value(RunContext& ctx, std::string_view code, int K, int ic, double 
 
     // Storages in a compartment.
     for (const Storage& s : STORAGES)
-        if (code == s.code) return kc_in ? pesticide_term(ctx, ic, K, s.what) : 0.0;
+        if (code == s.code) return kc_in ? pesticide_term(ctx, ic, K, s) : 0.0;
     if (code == "SPSC") return kc_in ? solution_concentration(ctx, ic, K) : 0.0;
 
     // Fluxes of the compound.

@@ -63,6 +63,13 @@ struct DriverWork {
     float FOURTH_LARGEST_CONC = 0;
     Arr<double, 1, 9> PERCENTILE_80_CONC{};
 
+    // The daily balance guard, per compound [g/cm2]: the run's sum of the
+    // balance residual of each step times the step length (a signed mass),
+    // and the mass that has entered the soil (the initial amount,
+    // applications and deposition, wash-off from the crop, formation).
+    Arr<double, 1, 9> BALANCE_ERROR_MASS{};
+    Arr<double, 1, 9> MASS_ENTERED{};
+
     // The summary record of a harmonised run and its file, kept by
     // end_of_run until the run's other files are closed without error
     // (append_pending_summary appends it as the run's last act).
