@@ -289,7 +289,9 @@ void fluxes(RunContext& ctx, int ic, int N, double dt) {
             // part is VOLAT_FLUX.
             P.DISP_FLUX(ic, K) = K == 1 ? (Dth * cn - Dth1 * cn1) / h : Dth * cn / h - Dth1 * cn1 / h;
             // Upward water carries the concentration of the compartment below.
-            P.ADV_FLUX(ic, K) = v >= 0.0 ? (K == 1 ? cn * v * th : v * cn * th) : v * cn1 * th;
+            // (v Cn theta and Cn v theta have the same bits: one product of
+            // two commutes.)
+            P.ADV_FLUX(ic, K) = v >= 0.0 ? v * cn * th : v * cn1 * th;
             if (ic == 1 && K >= 2)
                 P.VOLAT_FLUX(K) = dt * (F.STEP_HENRY(K) * F.GAS_DIFF_COEFF(K) * cn -
                                         F.STEP_HENRY(K + 1) * F.GAS_DIFF_COEFF(K + 1) * cn1) / h;
