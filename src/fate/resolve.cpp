@@ -31,11 +31,11 @@ double henry_value(RunContext& ctx, int c, int K, HenrySource henry) {
 }
 
 // Storage factor of the equilibrium domain at the concentration that
-// CONC_SOLUTION(c, K) holds now.
+// CONC_SOLUTION(c, K) holds now, theta + rho f Kf + a H, read left to right.
 double storage_factor(RunContext& ctx, int c, int K, double theta, HenrySource henry) {
     const double rho = ctx.HYDR.BULK_DENSITY(K);
     const double air = ctx.HYDR.POROSITY(K) - theta;
-    return theta + rho * freundlich_coefficient(ctx, c, K) * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+    return theta + rho * ctx.PEST.EQ_SITE_FRACTION(c, K) * freundlich_coefficient(ctx, c, K) +
            air * henry_value(ctx, c, K, henry);
 }
 

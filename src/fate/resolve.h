@@ -1,7 +1,8 @@
 // Equilibrium re-solution: the solution concentration of a compound in one
 // compartment found again from its total amount per water, by fixed-point
 // iteration on the Freundlich storage factor
-//   S(C) = theta + rho * f * Kf(C) + (porosity - theta) * H.
+//   S(C) = theta + rho * f * Kf(C) + (porosity - theta) * H,
+// its products read left to right.
 #pragma once
 
 namespace tarno {

@@ -33,9 +33,10 @@ std::unique_ptr<RunContext> column(double exponent, int c = 1) {
     return ctx;
 }
 
+// The re-solution's storage factor theta + rho f Kf + a H, read left to right.
 double storage(RunContext& ctx, int c, int K, double theta, double henry) {
     const double kd = freundlich_coefficient(ctx, c, K);
-    return theta + ctx.HYDR.BULK_DENSITY(K) * kd * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+    return theta + ctx.HYDR.BULK_DENSITY(K) * ctx.PEST.EQ_SITE_FRACTION(c, K) * kd +
            (ctx.HYDR.POROSITY(K) - theta) * henry;
 }
 
@@ -244,6 +245,31 @@ TEST(Resolve, VariantsTakeTheirOwnStateAndWriteBack) {
         EXPECT_EQ(ctx->PEST.CONC_SOLUTION(1, 2), 0.0);
         EXPECT_EQ(ctx->PEST.CUR_COMPOUND, 1);
     }
+}
+
+TEST(Resolve, StorageFactorIsReadLeftToRight) {
+    // theta + rho x f x Kf + a x H with f = 1/1.3 (a kinetic-site factor of
+    // 0.3): for the values of this compartment (rho f) Kf and (rho Kf) f
+    // differ in the last bit, and the total rebuilt from the concentration
+    // takes the first.
+    int differing = 0;
+    for (const double kd : {1.0, 1.7, 2.3}) {
+        SCOPED_TRACE(kd);
+        auto ctx = column(SP_0_9);
+        auto& P = ctx->PEST;
+        P.KD(1, 2) = kd;
+        P.EQ_SITE_FRACTION(1, 2) = 1.0 / 1.3;
+        P.HENRY_OLD(1, 2) = 0.01;
+        ctx->HYDR.POROSITY(2) = 0.45;
+        int K = 2;
+        VERTEI2(*ctx, K);
+        const double C = P.CONC_SOLUTION(1, 2), kf = freundlich_coefficient(*ctx, 1, 2);
+        const double f = 1.0 / 1.3;
+        if (1.5 * f * kf == 1.5 * kf * f) continue;
+        EXPECT_EQ(P.CONC_TOTAL_PER_WATER(1, 2), (0.3 + 1.5 * f * kf + (0.45 - 0.3) * 0.01) * C / 0.3);
+        ++differing;
+    }
+    EXPECT_GT(differing, 0);
 }
 
 TEST(Verteil, AddsTheAmountToTheTotalRebuiltFromTheSolution) {
