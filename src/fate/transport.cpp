@@ -29,6 +29,13 @@ constexpr double INV_T20 = 0.0034112229944412513;
 // Tolerance of the start-of-step re-solution of the macropore bypass.
 constexpr float kTolBypass = 1.0e-6f;
 
+// Coefficient of Cn(K+1) in row K: -dt x Q(K+1) / delta, read left to
+// right; with water flowing up into K from below, -dt x (Q(K+1) / delta +
+// the upward advection term).
+double super_diagonal(double dt, double Q_next, double delta, double into_from_below) {
+    return into_from_below != 0.0 ? -dt * (Q_next / delta + into_from_below) : -dt * Q_next / delta;
+}
+
 // Temperature factor of the diffusion coefficient in air.
 double air_diffusion_temperature_factor(double T) { return std::pow((T + SP_273_15) * INV_T20, 1.75); }
 
@@ -226,7 +233,7 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
             const double volat = H != 0.0 ? H / (dx * r) : 0.0;
             A = 0.0;
             B = R + erosion + F.RUNOFF_FACTOR_TOP / dx + dt * (decay + (out_down + out_up) + Q / d1 + volat);
-            C = -dt * (Q_next / d1 + into_from_below);
+            C = super_diagonal(dt, Q_next, d1, into_from_below);
             // The amount washed off the crop in the step enters as it is.
             P.TRIDIAG_RHS(1) = ic == 1 ? rhs + P.SOIL_INPUT_TODAY / dx : rhs;
         } else {
@@ -240,7 +247,7 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
                 const double U = sws > 0.0 ? (W.ET_EXTRACTION(K) * P.PLANT_UPTAKE_FACTOR_COMP(ic, K) / dt) * th / sws
                                            : 0.0;
                 B = R + runoff + dt * (Q / dminus + Q / dplus + (out_down + out_up) + decay + U);
-                C = -dt * (Q_next / dplus + into_from_below);
+                C = super_diagonal(dt, Q_next, dplus, into_from_below);
             } else {
                 // The bottom row exchanges by dispersion with N-1 only; the
                 // column loses by advection through its bottom face.
