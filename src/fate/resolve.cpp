@@ -115,7 +115,7 @@ double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
         const std::uint64_t m = a + (b - a) / 2;
         const double x = double_of(m);
         const double g = st.amount(x) - y;
-        if (static_cast<float>(std::fabs(g) / y) < tolerance) return x;
+        if (std::fabs(g) < static_cast<double>(tolerance) * y) return x;
         if (g < 0.0) {
             a = m;
             ga = g;
@@ -240,7 +240,7 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
     // of 0 or a concentration that is not a number. The iterate then holds
     // the total only where the factor is the constant one below the minimum
     // concentration; any other would make or lose substance.
-    if (broke_off && total > 0.0 && !(static_cast<float>(std::fabs(res.total - total) / total) < tolerance) &&
+    if (broke_off && total > 0.0 && !(std::fabs(res.total - total) < static_cast<double>(tolerance) * total) &&
         bracket_equilibrium(st, theta * total, tolerance)) {
         res.bracketed = true;
         sf = st.at(conc);
