@@ -1,9 +1,11 @@
 #include "fate/resolve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "fate/fate.h"
@@ -24,6 +26,10 @@ constexpr float kTolStartOfStep = 1.0e-6f;
 
 constexpr int kEchoUnit = 15;
 
+// Pass from which an iteration is watched for a cycle. A converging
+// iteration is seldom still going there, so it pays nothing for the watch.
+constexpr int kWatchFrom = 32;
+
 double henry_value(RunContext& ctx, int c, int K, HenrySource henry) {
     if (henry == HenrySource::Old) return ctx.PEST.HENRY_OLD(c, K);
     int ic = c, k = K;
@@ -39,21 +45,15 @@ double storage_factor(RunContext& ctx, int c, int K, double theta, HenrySource h
            air * henry_value(ctx, c, K, henry);
 }
 
-// The storage factor of one re-solution at a concentration, formed again
-// only when the concentration changed: within one re-solution it depends on
-// the concentration alone (HENRYK gives the same value and leaves the same
-// state on every call of a step). Equal concentrations have the same bits
-// but for +0 and -0, and the Freundlich coefficient at either zero is the one
-// at the minimum concentration.
+// The storage factor of a re-solution's bracketing at a concentration,
+// formed again only when the concentration changed, as the iteration forms
+// it (see resolve_equilibrium).
 class Storage {
 public:
-    // start_factor, when given, is the factor at the concentration
-    // CONC_SOLUTION(c, K) holds now.
-    Storage(RunContext& ctx, int c, int K, double theta, HenrySource henry, const double* start_factor)
-        : ctx_(ctx), c_(c), K_(K), theta_(theta), henry_(henry), conc_(ctx.PEST.CONC_SOLUTION(c, K)) {
-        x_ = conc_;
-        s_ = start_factor ? *start_factor : storage_factor(ctx, c, K, theta, henry);
-    }
+    // s is the factor at the concentration x, which CONC_SOLUTION(c, K)
+    // holds now.
+    Storage(RunContext& ctx, int c, int K, double theta, HenrySource henry, double x, double s)
+        : ctx_(ctx), c_(c), K_(K), theta_(theta), henry_(henry), conc_(ctx.PEST.CONC_SOLUTION(c, K)), x_(x), s_(s) {}
     // The factor at x, which CONC_SOLUTION(c, K) must hold.
     double at(double x) {
         if (!(x == x_)) {
@@ -81,6 +81,8 @@ public:
     int compound() const { return c_; }
     int compartment() const { return K_; }
     double theta() const { return theta_; }
+    double x() const { return x_; }
+    double s() const { return s_; }
 
 private:
     RunContext& ctx_;
@@ -88,7 +90,7 @@ private:
     const double theta_;
     const HenrySource henry_;
     double& conc_;
-    double x_ = 0.0, s_ = 0.0;
+    double x_, s_;
 };
 
 // Non-negative doubles order as their bit patterns.
@@ -195,56 +197,117 @@ bool bracket_equilibrium(Storage& st, double y, float tolerance) {
     no_equilibrium(st);
 }
 
+// Where a re-solution stands: the passes made, whether the concentration
+// was found by bisection, and the storage factor s at the concentration x
+// (the one in CONC_SOLUTION).
+struct Standing {
+    int passes;
+    bool bracketed;
+    double x, s;
+};
+
+// The bracketing of a re-solution whose iteration holds the factor s at x;
+// kept out of the iteration's own code, which it would only slow.
+[[gnu::cold, gnu::noinline]] Standing bracket_from(RunContext& ctx, int c, int K, double theta, HenrySource henry,
+                                                   int passes, double x, double s, double y, float tolerance) {
+    Storage st(ctx, c, K, theta, henry, x, s);
+    const bool found = bracket_equilibrium(st, y, tolerance);
+    return {passes, found, st.x(), st.s()};
+}
+
+// The iteration of a re-solution that has not converged within kWatchFrom
+// passes, with the same passes, watched for a cycle: an iterate that comes
+// back with the same bits starts the same sequence again, which has not
+// converged. Each iterate is compared with a checkpoint taken after passes
+// kWatchFrom, 2 kWatchFrom, 4 kWatchFrom, ..., so a cycle of any length is
+// met within twice its length after it began (or after pass kWatchFrom).
+// At a cycle or at the pass cap the root is bracketed: the last iterate may
+// lie far from it (exponents above 2 with strong sorption), and the next
+// transport step would book the difference as transformation or lose it
+// from the balance.
+[[gnu::cold, gnu::noinline]] Standing watched_iteration(RunContext& ctx, int c, int K, double theta, double total,
+                                                        HenrySource henry, float tolerance, int passes, double x,
+                                                        double s) {
+    double& conc = ctx.PEST.CONC_SOLUTION(c, K);
+    Storage st(ctx, c, K, theta, henry, x, s);
+    std::uint64_t checkpoint = bits_of(conc);
+    int next_checkpoint = std::min(2 * passes, kMaxResolvePasses);
+    while (passes < kMaxResolvePasses) {
+        const double prev = conc;
+        const double next = theta * total / st.at(prev);
+        conc = next;
+        ++passes;
+        const float r = static_cast<float>(std::fabs(prev - next) / next);
+        if (!(r >= tolerance)) return {passes, false, st.x(), st.s()};
+        const std::uint64_t next_bits = bits_of(next);
+        if (next_bits == checkpoint) break;
+        if (passes == next_checkpoint) {
+            checkpoint = next_bits;
+            next_checkpoint = std::min(2 * next_checkpoint, kMaxResolvePasses);
+        }
+    }
+    const bool found = bracket_equilibrium(st, theta * total, tolerance);
+    return {passes, found, st.x(), st.s()};
+}
+
 }  // namespace
 
 ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
                                   HenrySource henry, float tolerance, const double* start_factor) {
     double& conc = ctx.PEST.CONC_SOLUTION(c, K);
-    Storage st(ctx, c, K, theta, henry, start_factor);
+    // The storage factor depends on the concentration alone within one
+    // re-solution (HENRYK gives the same value and leaves the same state on
+    // every call of a step), so it is formed again only when the
+    // concentration changed. Equal concentrations have the same bits but for
+    // +0 and -0, and the Freundlich coefficient at either zero is the one at
+    // the minimum concentration.
+    double s_conc = conc;
+    double s = start_factor ? *start_factor : storage_factor(ctx, c, K, theta, henry);
+    auto factor_at = [&](double x) {
+        if (!(x == s_conc)) {
+            s = storage_factor(ctx, c, K, theta, henry);
+            s_conc = x;
+        }
+        return s;
+    };
+    auto take = [&](const Standing& w) {
+        s_conc = w.x;
+        s = w.s;
+        return w.bracketed;
+    };
     ResolveResult res;
-    // An iterate that comes back with the same bits starts the same sequence
-    // again, which has not converged: the iteration cycles. Each iterate is
-    // compared with a checkpoint taken after passes 1, 2, 4, 8, ..., so a
-    // cycle of any length is met within twice its length plus its start.
-    double checkpoint = conc;
-    int next_checkpoint = 1;
-    bool broke_off = false;
     for (;;) {
         const double prev = conc;
-        const double next = theta * total / st.at(prev);
+        const double next = theta * total / factor_at(prev);
         conc = next;
         ++res.passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
         // A negative or not-a-number change ends the loop as well.
-        if (!(r >= tolerance)) {
-            broke_off = !(r >= 0.0f);
+        if (!(r >= tolerance)) break;
+        if (res.passes >= kWatchFrom) [[unlikely]] {
+            const Standing w =
+                watched_iteration(ctx, c, K, theta, total, henry, tolerance, res.passes, s_conc, s);
+            res.passes = w.passes;
+            res.bracketed = take(w);
             break;
-        }
-        if (res.passes >= kMaxResolvePasses || next == checkpoint) {
-            // The last iterate may lie far from the root (exponents above 2
-            // with strong sorption): the next transport step would book the
-            // difference as transformation or lose it from the balance.
-            res.bracketed = bracket_equilibrium(st, theta * total, tolerance);
-            break;
-        }
-        if (res.passes == next_checkpoint) {
-            checkpoint = next;
-            next_checkpoint *= 2;
         }
     }
-    double sf = st.at(conc);
+    double sf = factor_at(conc);
     res.total = sf * conc / theta;
-    // A positive total ends on a negative change only where the storage
-    // factor is negative at a positive iterate (water above the porosity, a
-    // large Henry value), and on a change that is not a number at a factor
-    // of 0 or a concentration that is not a number. The iterate then holds
-    // the total only where the factor is the constant one below the minimum
-    // concentration; any other would make or lose substance.
-    if (broke_off && total > 0.0 && !(std::fabs(res.total - total) < static_cast<double>(tolerance) * total) &&
-        bracket_equilibrium(st, theta * total, tolerance)) {
-        res.bracketed = true;
-        sf = st.at(conc);
-        res.total = sf * conc / theta;
+    // With a positive total the iteration ends on a positive finite
+    // concentration when it converges. It ends on another (a negative or
+    // not-a-number change) only where the storage factor is negative at a
+    // positive iterate (water above the porosity, a large Henry value) or 0,
+    // or from a concentration that is not a number. That iterate holds the
+    // total only where the factor is the constant one at and below the
+    // minimum concentration; any other would make or lose substance.
+    if (total > 0.0 && !(conc > 0.0 && conc <= std::numeric_limits<double>::max()) && !res.bracketed &&
+        !(std::fabs(res.total - total) < static_cast<double>(tolerance) * total)) {
+        if (take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, theta * total, tolerance))) {
+            res.bracketed = true;
+            sf = factor_at(conc);
+            res.total = sf * conc / theta;
+        }
     }
     conc = theta * res.total / sf;
     return res;
