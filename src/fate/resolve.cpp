@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "fate/fate.h"
@@ -197,6 +196,17 @@ bool bracket_equilibrium(Storage& st, double y, float tolerance) {
     no_equilibrium(st);
 }
 
+// Whether an iteration that ended on a negative or not-a-number change
+// leaves a concentration that holds a positive total: where the storage
+// factor is negative at a positive iterate (water above the porosity, a
+// large Henry value) or 0, or from a concentration that is not a number,
+// the iterate holds the total only where the factor is the constant one at
+// and below the minimum concentration; any other would make or lose
+// substance. `held` is the total rebuilt from the iterate.
+bool broke_off_holding(double held, double total, float tolerance) {
+    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
+}
+
 // Where a re-solution stands: the passes made, whether the concentration
 // was found by bisection, and the storage factor s at the concentration x
 // (the one in CONC_SOLUTION).
@@ -224,7 +234,8 @@ struct Standing {
 // At a cycle or at the pass cap the root is bracketed: the last iterate may
 // lie far from it (exponents above 2 with strong sorption), and the next
 // transport step would book the difference as transformation or lose it
-// from the balance.
+// from the balance. So it is where the loop breaks off without holding the
+// total.
 [[gnu::cold, gnu::noinline]] Standing watched_iteration(RunContext& ctx, int c, int K, double theta, double total,
                                                         HenrySource henry, float tolerance, int passes, double x,
                                                         double s) {
@@ -238,7 +249,11 @@ struct Standing {
         conc = next;
         ++passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
-        if (!(r >= tolerance)) return {passes, false, st.x(), st.s()};
+        if (!(r >= tolerance)) {
+            if (total > 0.0 && !(r >= 0.0f) && !broke_off_holding(st.at(next) * next / theta, total, tolerance))
+                break;
+            return {passes, false, st.x(), st.s()};
+        }
         const std::uint64_t next_bits = bits_of(next);
         if (next_bits == checkpoint) break;
         if (passes == next_checkpoint) {
@@ -283,7 +298,14 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
         ++res.passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
         // A negative or not-a-number change ends the loop as well.
-        if (!(r >= tolerance)) break;
+        if (!(r >= tolerance)) {
+            if (total > 0.0 && !(r >= 0.0f) &&
+                !broke_off_holding(factor_at(next) * next / theta, total, tolerance)) [[unlikely]] {
+                res.bracketed =
+                    take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, theta * total, tolerance));
+            }
+            break;
+        }
         if (res.passes >= kWatchFrom) [[unlikely]] {
             const Standing w =
                 watched_iteration(ctx, c, K, theta, total, henry, tolerance, res.passes, s_conc, s);
@@ -292,23 +314,8 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
             break;
         }
     }
-    double sf = factor_at(conc);
+    const double sf = factor_at(conc);
     res.total = sf * conc / theta;
-    // With a positive total the iteration ends on a positive finite
-    // concentration when it converges. It ends on another (a negative or
-    // not-a-number change) only where the storage factor is negative at a
-    // positive iterate (water above the porosity, a large Henry value) or 0,
-    // or from a concentration that is not a number. That iterate holds the
-    // total only where the factor is the constant one at and below the
-    // minimum concentration; any other would make or lose substance.
-    if (total > 0.0 && !(conc > 0.0 && conc <= std::numeric_limits<double>::max()) && !res.bracketed &&
-        !(std::fabs(res.total - total) < static_cast<double>(tolerance) * total)) {
-        if (take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, theta * total, tolerance))) {
-            res.bracketed = true;
-            sf = factor_at(conc);
-            res.total = sf * conc / theta;
-        }
-    }
     conc = theta * res.total / sf;
     return res;
 }

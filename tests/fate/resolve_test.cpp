@@ -186,9 +186,12 @@ TEST(Resolve, SaturatedCompartmentWithALargeHenryValue) {
             EXPECT_NEAR(C, t.root, 1e-5 * t.root);
         }
     }
-    {
-        // 0.3 T = 6.0E-6 lies above the peak: no concentration holds it.
-        auto ctx = saturated(0.5, 1.0, 0.0, 2.0e-5);
+    // Totals above the one the peak holds (9.375E-6): no concentration holds
+    // them. The iteration breaks off on a negative iterate after 10 passes,
+    // and, just above the peak, after 125 passes of creeping past it.
+    for (const double total : {2.0e-5, 9.4e-6}) {
+        SCOPED_TRACE(total);
+        auto ctx = saturated(0.5, 1.0, 0.0, total);
         testing::EchoFile echo(*ctx, "resolve-saturated");
         int K = 2;
         try {
