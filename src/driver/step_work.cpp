@@ -168,7 +168,7 @@ void end_of_step_update(RunContext& ctx) {
             const bool same_start = P.CONC_SOLUTION(ic, K) == C;
             P.CONC_SOLUTION(ic, K) = C;
             if (same_start) {
-                const double start = theta + rho * kf_after * f + air * henry;
+                const double start = theta + rho * f * kf_after + air * henry;
                 resolve_end_of_step(ctx, K, &start);
             } else {
                 FRNNEU(ctx, k);

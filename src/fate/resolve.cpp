@@ -1,10 +1,17 @@
 #include "fate/resolve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "fate/fate.h"
 #include "fate/sorption.h"
+#include "io/error_box.h"
 #include "io/numeric.h"
+#include "io/stop.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -16,6 +23,12 @@ constexpr float kTolEndOfStep = 1.0e-15f;
 constexpr float kTolApplication = 1.0e-10f;
 constexpr float kTolStartOfStep = 1.0e-6f;
 
+constexpr int kEchoUnit = 15;
+
+// Pass from which an iteration is watched for a cycle. A converging
+// iteration is seldom still going there, so it pays nothing for the watch.
+constexpr int kWatchFrom = 32;
+
 double henry_value(RunContext& ctx, int c, int K, HenrySource henry) {
     if (henry == HenrySource::Old) return ctx.PEST.HENRY_OLD(c, K);
     int ic = c, k = K;
@@ -23,12 +36,233 @@ double henry_value(RunContext& ctx, int c, int K, HenrySource henry) {
 }
 
 // Storage factor of the equilibrium domain at the concentration that
-// CONC_SOLUTION(c, K) holds now.
+// CONC_SOLUTION(c, K) holds now, theta + rho f Kf + a H, read left to right.
 double storage_factor(RunContext& ctx, int c, int K, double theta, HenrySource henry) {
     const double rho = ctx.HYDR.BULK_DENSITY(K);
     const double air = ctx.HYDR.POROSITY(K) - theta;
-    return theta + rho * freundlich_coefficient(ctx, c, K) * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+    return theta + rho * ctx.PEST.EQ_SITE_FRACTION(c, K) * freundlich_coefficient(ctx, c, K) +
            air * henry_value(ctx, c, K, henry);
+}
+
+// The storage factor of a re-solution's bracketing at a concentration,
+// formed again only when the concentration changed, as the iteration forms
+// it (see resolve_equilibrium).
+class Storage {
+public:
+    // s is the factor at the concentration x, which CONC_SOLUTION(c, K)
+    // holds now.
+    Storage(RunContext& ctx, int c, int K, double theta, HenrySource henry, double x, double s)
+        : ctx_(ctx), c_(c), K_(K), theta_(theta), henry_(henry), conc_(ctx.PEST.CONC_SOLUTION(c, K)), x_(x), s_(s) {}
+    // The factor at x, which CONC_SOLUTION(c, K) must hold.
+    double at(double x) {
+        if (!(x == x_)) {
+            s_ = storage_factor(ctx_, c_, K_, theta_, henry_);
+            x_ = x;
+        }
+        return s_;
+    }
+    // The equilibrium amount per volume S(x) x x; leaves x in CONC_SOLUTION.
+    double amount(double x) {
+        conc_ = x;
+        return at(x) * x;
+    }
+    // d(S(x) x x)/dx = theta + a H + e x rho f Kf(x), with e the exponent of
+    // the sorbed amount at x; after amount(x).
+    double slope(double x, double air_term) {
+        return air_term + freundlich_local_exponent(ctx_, c_, K_) * (at(x) - air_term);
+    }
+    double theta_air_term() {
+        const double air = ctx_.HYDR.POROSITY(K_) - theta_;
+        return theta_ + air * henry_value(ctx_, c_, K_, henry_);
+    }
+    double exponent() const { return ctx_.PEST.FREUNDLICH_EXP(c_, K_); }
+    RunContext& ctx() { return ctx_; }
+    int compound() const { return c_; }
+    int compartment() const { return K_; }
+    double theta() const { return theta_; }
+    double x() const { return x_; }
+    double s() const { return s_; }
+
+private:
+    RunContext& ctx_;
+    const int c_, K_;
+    const double theta_;
+    const HenrySource henry_;
+    double& conc_;
+    double x_, s_;
+};
+
+// Non-negative doubles order as their bit patterns.
+std::uint64_t bits_of(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+double double_of(std::uint64_t b) {
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// Concentration in [lo, hi] (both >= +0) at which S(C) x C meets y, the
+// amount lying below y at lo and at least at y at hi. Bisects the bit
+// patterns, so adjacent doubles are reached within 64 halvings whatever the
+// scale of the root; ends when the amount is within the tolerance of y,
+// else on adjacent doubles with the end nearer to y.
+double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
+    std::uint64_t a = bits_of(lo), b = bits_of(hi);
+    double ga = st.amount(lo) - y, gb = st.amount(hi) - y;
+    while (b - a > 1) {
+        const std::uint64_t m = a + (b - a) / 2;
+        const double x = double_of(m);
+        const double g = st.amount(x) - y;
+        if (std::fabs(g) < static_cast<double>(tolerance) * y) return x;
+        if (g < 0.0) {
+            a = m;
+            ga = g;
+        } else {
+            b = m;
+            gb = g;
+        }
+    }
+    return std::fabs(ga) <= std::fabs(gb) ? double_of(a) : double_of(b);
+}
+
+// Largest concentration a bracket reaches [g/cm3]: 10^6 times it, the
+// isotherm's concentration in mg/L, stays finite.
+constexpr double kLargestConcentration = 1.0e300;
+
+[[noreturn]] void no_equilibrium(Storage& st) {
+    RunContext& ctx = st.ctx();
+    const int c = st.compound(), K = st.compartment();
+    const auto& W = ctx.HYDR;
+    char values[160];
+    std::snprintf(values, sizeof values, "WATER CONTENT %.6g, POROSITY %.6g", st.theta(), W.POROSITY(K));
+    const std::string where = "COMPOUND " + std::to_string(c) + " IN COMPARTMENT " + std::to_string(K);
+    ctx.files.write(kEchoUnit, io::error_box({"NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF " + where + ":",
+                                              std::string(values) + ": THE SOIL AIR TAKES MORE THAN THE WATER",
+                                              "HOLDS - RECHECK THE WATER CONTENTS, THE POROSITY AND THE HENRY CONSTANT"}));
+    stop(kExitErrorBox, "no solution concentration holds the amount of compound " + std::to_string(c) +
+                            " in compartment " + std::to_string(K) +
+                            " (water content above porosity with a large Henry coefficient); see ECHO.TRN");
+}
+
+// Leaves in CONC_SOLUTION the concentration C at which S(C) x C = y, for an
+// iteration that has not converged; false (the last iterate kept) when y is
+// not a positive number. S(C) x C is (theta + a H) x C plus the sorbed
+// amount, which rises as C^e for the Freundlich exponent e > 0 (linearly at
+// and below the isotherm's minimum concentration).
+//  - theta + a H > 0: the amount rises strictly; one root, in
+//    [0, y / (theta + a H)].
+//  - theta + a H <= 0 (water above the porosity and a large Henry value):
+//    with e >= 1 the amount is convex in C and 0 at 0, so it lies below y up
+//    to its one positive root and above y beyond it. With e < 1 it is
+//    concave: it rises to a peak and falls, and meets y twice or not at all;
+//    the root taken is the one on the rising side (where more solute holds
+//    more amount, and the one the iteration settles on from below), found
+//    below the peak, where the slope changes sign. Where no concentration
+//    holds the amount the run stops rather than create or destroy it.
+bool bracket_equilibrium(Storage& st, double y, float tolerance) {
+    if (!(y > 0.0) || !std::isfinite(y)) return false;
+    const double b = st.theta_air_term();
+    double hi = 0.0;
+    if (b > 0.0) {
+        hi = y / b;
+    } else if (st.exponent() >= 1.0) {
+        hi = kLargestConcentration;
+    } else {
+        // The peak: the slope falls from its value at 0 to 0 and below.
+        st.amount(0.0);
+        if (st.slope(0.0, b) > 0.0) {
+            std::uint64_t a = 0, z = bits_of(kLargestConcentration);
+            while (z - a > 1) {
+                const std::uint64_t m = a + (z - a) / 2;
+                const double x = double_of(m);
+                st.amount(x);
+                if (st.slope(x, b) > 0.0)
+                    a = m;
+                else
+                    z = m;
+            }
+            hi = st.amount(double_of(a)) >= st.amount(double_of(z)) ? double_of(a) : double_of(z);
+        }
+    }
+    // With theta + a H > 0 the amount at the bound holds y but for rounding;
+    // the bisection then ends at the bound.
+    if (b > 0.0 || st.amount(hi) >= y) {
+        st.amount(bisect(st, 0.0, hi, y, tolerance));
+        return true;
+    }
+    no_equilibrium(st);
+}
+
+// Whether an iteration that ended on a negative or not-a-number change
+// leaves a concentration that holds a positive total: where the storage
+// factor is negative at a positive iterate (water above the porosity, a
+// large Henry value) or 0, or from a concentration that is not a number,
+// the iterate holds the total only where the factor is the constant one at
+// and below the minimum concentration; any other would make or lose
+// substance. `held` is the total rebuilt from the iterate.
+bool broke_off_holding(double held, double total, float tolerance) {
+    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
+}
+
+// Where a re-solution stands: the passes made, whether the concentration
+// was found by bisection, and the storage factor s at the concentration x
+// (the one in CONC_SOLUTION).
+struct Standing {
+    int passes;
+    bool bracketed;
+    double x, s;
+};
+
+// The bracketing of a re-solution whose iteration holds the factor s at x;
+// kept out of the iteration's own code, which it would only slow.
+[[gnu::cold, gnu::noinline]] Standing bracket_from(RunContext& ctx, int c, int K, double theta, HenrySource henry,
+                                                   int passes, double x, double s, double y, float tolerance) {
+    Storage st(ctx, c, K, theta, henry, x, s);
+    const bool found = bracket_equilibrium(st, y, tolerance);
+    return {passes, found, st.x(), st.s()};
+}
+
+// The iteration of a re-solution that has not converged within kWatchFrom
+// passes, with the same passes, watched for a cycle: an iterate that comes
+// back with the same bits starts the same sequence again, which has not
+// converged. Each iterate is compared with a checkpoint taken after passes
+// kWatchFrom, 2 kWatchFrom, 4 kWatchFrom, ..., so a cycle of any length is
+// met within twice its length after it began (or after pass kWatchFrom).
+// At a cycle or at the pass cap the root is bracketed: the last iterate may
+// lie far from it (exponents above 2 with strong sorption), and the next
+// transport step would book the difference as transformation or lose it
+// from the balance. So it is where the loop breaks off without holding the
+// total.
+[[gnu::cold, gnu::noinline]] Standing watched_iteration(RunContext& ctx, int c, int K, double theta, double total,
+                                                        HenrySource henry, float tolerance, int passes, double x,
+                                                        double s) {
+    double& conc = ctx.PEST.CONC_SOLUTION(c, K);
+    Storage st(ctx, c, K, theta, henry, x, s);
+    std::uint64_t checkpoint = bits_of(conc);
+    int next_checkpoint = std::min(2 * passes, kMaxResolvePasses);
+    while (passes < kMaxResolvePasses) {
+        const double prev = conc;
+        const double next = theta * total / st.at(prev);
+        conc = next;
+        ++passes;
+        const float r = static_cast<float>(std::fabs(prev - next) / next);
+        if (!(r >= tolerance)) {
+            if (total > 0.0 && !(r >= 0.0f) && !broke_off_holding(st.at(next) * next / theta, total, tolerance))
+                break;
+            return {passes, false, st.x(), st.s()};
+        }
+        const std::uint64_t next_bits = bits_of(next);
+        if (next_bits == checkpoint) break;
+        if (passes == next_checkpoint) {
+            checkpoint = next_bits;
+            next_checkpoint = std::min(2 * next_checkpoint, kMaxResolvePasses);
+        }
+    }
+    const bool found = bracket_equilibrium(st, theta * total, tolerance);
+    return {passes, found, st.x(), st.s()};
 }
 
 }  // namespace
@@ -51,6 +285,11 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
         }
         return s;
     };
+    auto take = [&](const Standing& w) {
+        s_conc = w.x;
+        s = w.s;
+        return w.bracketed;
+    };
     ResolveResult res;
     for (;;) {
         const double prev = conc;
@@ -59,8 +298,21 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
         ++res.passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
         // A negative or not-a-number change ends the loop as well.
-        if (!(r >= tolerance)) break;
-        if (res.passes >= kMaxResolvePasses) break;
+        if (!(r >= tolerance)) {
+            if (total > 0.0 && !(r >= 0.0f) &&
+                !broke_off_holding(factor_at(next) * next / theta, total, tolerance)) [[unlikely]] {
+                res.bracketed =
+                    take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, theta * total, tolerance));
+            }
+            break;
+        }
+        if (res.passes >= kWatchFrom) [[unlikely]] {
+            const Standing w =
+                watched_iteration(ctx, c, K, theta, total, henry, tolerance, res.passes, s_conc, s);
+            res.passes = w.passes;
+            res.bracketed = take(w);
+            break;
+        }
     }
     const double sf = factor_at(conc);
     res.total = sf * conc / theta;

@@ -1,7 +1,8 @@
 // Equilibrium re-solution: the solution concentration of a compound in one
 // compartment found again from its total amount per water, by fixed-point
 // iteration on the Freundlich storage factor
-//   S(C) = theta + rho * f * Kf(C) + (porosity - theta) * H.
+//   S(C) = theta + rho * f * Kf(C) + (porosity - theta) * H,
+// its products read left to right.
 #pragma once
 
 namespace tarno {
@@ -19,9 +20,11 @@ void VERTEI2(RunContext& ctx, int& K);
 // Tillage: compound IC, start-of-step state.
 void VERTEI3(RunContext& ctx, int& IC, int& K);
 
-// Largest number of passes of one re-solution. Far from linear sorption the
-// relative change can stay near a tight tolerance for ever; the last iterate
-// is then kept.
+// Largest number of passes of one re-solution's fixed-point iteration. Far
+// from linear sorption the relative change can stay near a tight tolerance
+// for ever, and above a Freundlich exponent of 2 the iteration need not
+// converge at all; at the cap, or when an iterate repeats exactly, the root
+// is found by bisection instead.
 inline constexpr int kMaxResolvePasses = 10000;
 
 enum class HenrySource {
@@ -30,12 +33,17 @@ enum class HenrySource {
 };
 
 struct ResolveResult {
-    int passes = 0;      // iteration passes made
-    double total = 0.0;  // total per water rebuilt from the final concentration
+    int passes = 0;          // fixed-point passes made
+    double total = 0.0;      // total per water rebuilt from the final concentration
+    bool bracketed = false;  // the concentration found by bisection
 };
 
 // The iteration shared by every re-solution. Starts from CONC_SOLUTION(c, K),
-// leaves the final concentration there and returns the rebuilt total; the
+// leaves the final concentration there and returns the rebuilt total. An
+// iteration that reaches the pass cap or repeats an iterate leaves, for a
+// positive total, the concentration that holds the total to the tolerance;
+// a compartment in which none does (water above the porosity, a large Henry
+// coefficient) stops the run with an error box in the echo file. The
 // caller decides whether to store it. start_factor, when given, is the
 // storage factor at the concentration CONC_SOLUTION(c, K) holds on entry,
 // bit for bit as the iteration would form it.

@@ -17,17 +17,27 @@ constexpr double kSuctionWiltingPoint = 2798.603169382733;
 constexpr double kSuctionAirDry = 926704.5653631247;
 }  // namespace
 
+namespace {
+// Minimum solution concentration of compound c's isotherm [ug/L]. A minimum
+// of 0 or below would give 0/0 at concentration 0: the smallest minimum the
+// input admits is taken instead.
+double minimum_concentration(const PestRecord& P, int c) {
+    const double cmin = P.FREUNDLICH_MIN_CONC(c);
+    return cmin > 0.0 ? cmin : SP_1E_20;
+}
+
+// The coefficient is constant at and below the minimum, C taken in ug/L.
+bool at_or_below_minimum(double cmin, double C) { return cmin >= 1.0e9 * C; }
+}  // namespace
+
 double freundlich_coefficient(const RunContext& ctx, int c, int K) {
     const auto& P = ctx.PEST;
     const double C = P.CONC_SOLUTION(c, K);
     const double e = P.FREUNDLICH_EXP(c, K);
-    double cmin = P.FREUNDLICH_MIN_CONC(c);
-    // A minimum of 0 or below would give 0/0 at concentration 0: the
-    // smallest minimum the input admits is taken instead.
-    if (!(cmin > 0.0)) cmin = SP_1E_20;
+    const double cmin = minimum_concentration(P, c);
     double kf;
     // Linear sorption: pow(base, 1) is base itself, without the call.
-    if (cmin >= 1.0e9 * C) {
+    if (at_or_below_minimum(cmin, C)) {
         const double base = SP_0_001 * cmin;  // ug/L to mg/L
         kf = P.KD(c, K) * (e == 1.0 ? base : std::pow(base, e)) / base;
     } else {
@@ -35,6 +45,11 @@ double freundlich_coefficient(const RunContext& ctx, int c, int K) {
         kf = P.KD(c, K) * (e == 1.0 ? base : std::pow(base, e)) / base;
     }
     return kf / P.EQ_SITE_FRACTION(c, K);
+}
+
+double freundlich_local_exponent(const RunContext& ctx, int c, int K) {
+    const auto& P = ctx.PEST;
+    return at_or_below_minimum(minimum_concentration(P, c), P.CONC_SOLUTION(c, K)) ? 1.0 : P.FREUNDLICH_EXP(c, K);
 }
 
 double FRNKD(RunContext& ctx, int& K) { return freundlich_coefficient(ctx, ctx.PEST.CUR_COMPOUND, K); }

@@ -29,6 +29,13 @@ constexpr double INV_T20 = 0.0034112229944412513;
 // Tolerance of the start-of-step re-solution of the macropore bypass.
 constexpr float kTolBypass = 1.0e-6f;
 
+// Coefficient of Cn(K+1) in row K: -dt x Q(K+1) / delta, read left to
+// right; with water flowing up into K from below, -dt x (Q(K+1) / delta +
+// the upward advection term).
+double super_diagonal(double dt, double Q_next, double delta, double into_from_below) {
+    return into_from_below != 0.0 ? -dt * (Q_next / delta + into_from_below) : -dt * Q_next / delta;
+}
+
 // Temperature factor of the diffusion coefficient in air.
 double air_diffusion_temperature_factor(double T) { return std::pow((T + SP_273_15) * INV_T20, 1.75); }
 
@@ -239,7 +246,7 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
             const double volat = H != 0.0 ? H / (dx * r) : 0.0;
             A = 0.0;
             B = R + erosion + F.RUNOFF_FACTOR_TOP / dx + dt * (decay + (out_down + out_up) + Q / d1 + volat);
-            C = -dt * (Q_next / d1 + into_from_below);
+            C = super_diagonal(dt, Q_next, d1, into_from_below);
             // The amount washed off the crop in the step enters as it is.
             P.TRIDIAG_RHS(1) = ic == 1 ? rhs + P.SOIL_INPUT_TODAY / dx : rhs;
         } else {
@@ -253,7 +260,7 @@ void build_system(RunContext& ctx, int ic, int N, double dt, const StepPlans& pl
                 const double U = sws > 0.0 ? (W.ET_EXTRACTION(K) * P.PLANT_UPTAKE_FACTOR_COMP(ic, K) / dt) * th / sws
                                            : 0.0;
                 B = R + runoff + dt * (Q / dminus + Q / dplus + (out_down + out_up) + decay + U);
-                C = -dt * (Q_next / dplus + into_from_below);
+                C = super_diagonal(dt, Q_next, dplus, into_from_below);
             } else {
                 // The bottom row exchanges by dispersion with N-1 only; the
                 // column loses by advection through its bottom face.
@@ -302,7 +309,9 @@ void fluxes(RunContext& ctx, int ic, int N, double dt) {
             // part is VOLAT_FLUX.
             P.DISP_FLUX(ic, K) = K == 1 ? (Dth * cn - Dth1 * cn1) / h : Dth * cn / h - Dth1 * cn1 / h;
             // Upward water carries the concentration of the compartment below.
-            P.ADV_FLUX(ic, K) = v >= 0.0 ? (K == 1 ? cn * v * th : v * cn * th) : v * cn1 * th;
+            // (v Cn theta and Cn v theta have the same bits: one product of
+            // two commutes.)
+            P.ADV_FLUX(ic, K) = v >= 0.0 ? v * cn * th : v * cn1 * th;
             if (ic == 1 && K >= 2)
                 P.VOLAT_FLUX(K) = dt * (F.STEP_HENRY(K) * F.GAS_DIFF_COEFF(K) * cn -
                                         F.STEP_HENRY(K + 1) * F.GAS_DIFF_COEFF(K + 1) * cn1) / h;

@@ -69,12 +69,15 @@ void expect_same_state(const RunContext& fast, const RunContext& full) {
 }
 
 // Compounds 1, 2 (Freundlich 0.9) and 6 present, compounds 3 to 5 and 7 to 9
-// absent (the absent marker -999 as KD); compound 1 volatile.
+// absent (the absent marker -999 as KD); compound 1 volatile; compounds 1
+// and 2 with a share of kinetic sites (site fraction 1/1.3, where the order
+// of the products of the storage factor shows in the last bit).
 std::unique_ptr<RunContext> column() {
     auto ctx = test::fate_column(5, 0.25, 2.0, static_cast<double>(0.9f));
     auto& P = ctx->PEST;
     P.HENRY_CONST(1, 1) = 1.0e-3;
     for (int K = 1; K <= 5; ++K) {
+        P.EQ_SITE_FRACTION(1, K) = P.EQ_SITE_FRACTION(2, K) = 1.0 / 1.3;
         test::set_state(*ctx, 1, K, 3.0e-7 * K, 1.0e-9);
         test::set_state(*ctx, 2, K, 1.0e-6 / K, 0.0);
         for (int c = 3; c <= NCOMPOUNDS; ++c) {
@@ -143,12 +146,17 @@ void between_steps(RunContext& ctx, int n) {
         default:
             break;
     }
+    // From step 12 on compound 1 rests where it holds substance, its
+    // coefficient ageing: the update starts each re-solution from the
+    // storage factor it forms itself.
+    if (n >= 12)
+        for (int K = 1; K <= 5; ++K) P.CONC_SOLUTION_NEW(1, K) = P.CONC_SOLUTION(1, K);
 }
 
 TEST(EndOfStepUpdate, ReusedValuesLeaveTheStateOfTheFullComputation) {
     auto fast = column();
     auto full = column();
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
         between_steps(*fast, n);
         between_steps(*full, n);

@@ -6,7 +6,9 @@
 #include "fate/fate.h"
 #include "fate/resolve.h"
 #include "fate/sorption.h"
+#include "io/stop.h"
 #include "state/context.h"
+#include "water/echo_file.h"
 
 namespace tarno {
 namespace {
@@ -31,9 +33,10 @@ std::unique_ptr<RunContext> column(double exponent, int c = 1) {
     return ctx;
 }
 
+// The re-solution's storage factor theta + rho f Kf + a H, read left to right.
 double storage(RunContext& ctx, int c, int K, double theta, double henry) {
     const double kd = freundlich_coefficient(ctx, c, K);
-    return theta + ctx.HYDR.BULK_DENSITY(K) * kd * ctx.PEST.EQ_SITE_FRACTION(c, K) +
+    return theta + ctx.HYDR.BULK_DENSITY(K) * ctx.PEST.EQ_SITE_FRACTION(c, K) * kd +
            (ctx.HYDR.POROSITY(K) - theta) * henry;
 }
 
@@ -55,6 +58,17 @@ TEST(Resolve, LinearSorptionEndsOnTheSecondPass) {
     EXPECT_EQ(resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-15f).passes, 2);
 }
 
+TEST(Resolve, StartThatIsNotANumberEndsAtTheRootOfAPositiveTotal) {
+    // The first iterate is not a number and ends the iteration; the total
+    // is positive, so the root is found instead.
+    auto ctx = column(SP_0_9);
+    ctx->PEST.CONC_SOLUTION(1, 2) = NAN;
+    const auto r = resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-15f);
+    EXPECT_TRUE(r.bracketed);
+    EXPECT_NEAR(ctx->PEST.CONC_SOLUTION(1, 2), 1.7454743455253814e-06, 1e-14 * 1.75e-6);
+    EXPECT_NEAR(r.total, 1.0e-5, 1e-5 * 1e-15);
+}
+
 TEST(Resolve, ZeroTotalGivesZero) {
     auto ctx = column(SP_0_9);
     int K = 2;
@@ -64,16 +78,136 @@ TEST(Resolve, ZeroTotalGivesZero) {
     EXPECT_EQ(ctx->PEST.CONC_TOTAL_PER_WATER(1, 2), 0.0);
 }
 
-TEST(Resolve, CyclingIterationStopsAtThePassCap) {
-    // Exponent 1.95: the relative change keeps hovering about 1.0E-15.
+TEST(Resolve, CyclingIterationIsCaughtAndEndsAtTheRoot) {
+    // Exponent 1.95: near the root the iterates fall into a cycle of the
+    // last digits, with a relative change about 1.0E-15.
     auto ctx = column(1.95);
     const auto r = resolve_equilibrium(*ctx, 1, 2, 0.3, 1.0e-4, HenrySource::Old, 1.0e-15f);
-    EXPECT_EQ(r.passes, kMaxResolvePasses);
-    // The total is rebuilt from the last iterate.
+    EXPECT_TRUE(r.bracketed);
+    EXPECT_LT(r.passes, 1000);
+    // The total is rebuilt from the root found.
     const double C = ctx->PEST.CONC_SOLUTION(1, 2);
-    EXPECT_TRUE(std::isfinite(C));
     EXPECT_EQ(r.total, storage(*ctx, 1, 2, 0.3, 0.0) * C / 0.3);
-    EXPECT_NEAR(r.total, 1.0e-4, 1e-4 * 1e-14);
+    EXPECT_NEAR(r.total, 1.0e-4, 1e-4 * 1e-15);
+}
+
+// Exponents above 2 with strong sorption (KD 10): each iterate overshoots
+// the root by more than the last, and the iteration never converges. Every
+// routine leaves the root of 0.3 C + 1.5 x 10 x (1.0E6 C)^(e - 1) x C =
+// 0.3 x 1.0E-5 (solved apart to 20 digits) to its own tolerance, and the
+// total it rebuilds holds 1.0E-5 to that tolerance.
+TEST(Resolve, NonConvergingIterationLeavesTheRootInEveryRoutine) {
+    struct Exponent {
+        double e, root;
+    };
+    struct Routine {
+        const char* name;
+        float tolerance;
+        bool writes_total;
+        void (*call)(RunContext&);
+    };
+    const Routine routines[] = {
+        {"FRNNEU", 1.0e-15f, true, [](RunContext& c) { int K = 2; FRNNEU(c, K); }},
+        {"VERTEIL", 1.0e-10f, false,
+         [](RunContext& c) {
+             // From no solute: the total is the amount added.
+             int K = 2;
+             double amount = 1.0e-5;
+             VERTEIL(c, K, amount);
+         }},
+        {"VERTEI2", 1.0e-6f, true, [](RunContext& c) { int K = 2; VERTEI2(c, K); }},
+        {"VERTEI3", 1.0e-6f, true, [](RunContext& c) { int IC = 2, K = 2; VERTEI3(c, IC, K); }},
+    };
+    for (const Exponent& x : {Exponent{2.5, 5.143269239195787256e-7}, Exponent{3.0, 5.7340518009058240535e-7}}) {
+        {
+            auto plain = column(x.e, 2);
+            plain->PEST.KD(2, 2) = 10.0;
+            EXPECT_TRUE(resolve_equilibrium(*plain, 2, 2, 0.3, 1.0e-5, HenrySource::Old, 1.0e-6f).bracketed);
+        }
+        for (const Routine& t : routines) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(x.e));
+            auto ctx = column(x.e, 2);
+            ctx->PEST.KD(2, 2) = 10.0;
+            t.call(*ctx);
+            const double C = ctx->PEST.CONC_SOLUTION(2, 2);
+            const double tol = static_cast<double>(t.tolerance);
+            EXPECT_NEAR(C, x.root, tol * x.root);
+            EXPECT_NEAR(storage(*ctx, 2, 2, 0.3, 0.0) * C / 0.3, 1.0e-5, tol * 1.0e-5);
+            if (t.writes_total) {
+                EXPECT_NEAR(ctx->PEST.CONC_TOTAL_PER_WATER(2, 2), 1.0e-5, tol * 1.0e-5);
+            }
+        }
+    }
+}
+
+// Water above the porosity (0.3 in a porosity of 0.25) and a Henry value of
+// 10: theta + a H = 0.3 - 0.05 x 10 = -0.2, so that the storage factor is
+// negative wherever the sorption does not outweigh -0.2. The re-solution
+// ends; it leaves a concentration that holds the total, or, where none
+// does, stops the run with an error box rather than make or lose substance.
+TEST(Resolve, SaturatedCompartmentWithALargeHenryValue) {
+    auto saturated = [](double exponent, double kd, double start, double total) {
+        auto ctx = column(exponent);
+        ctx->HYDR.POROSITY(2) = 0.25;
+        ctx->PEST.HENRY_OLD(1, 2) = 10.0;
+        ctx->PEST.KD(1, 2) = kd;
+        ctx->PEST.CONC_SOLUTION(1, 2) = start;
+        ctx->PEST.CONC_TOTAL_PER_WATER(1, 2) = total;
+        return ctx;
+    };
+    struct Case {
+        const char* what;
+        double exponent, kd, start, total, root;  // root 0: any that holds the total
+    };
+    // Roots solved apart: -0.2 C + 1.5 KD (1.0E6 C)^(e - 1) C = 0.3 T.
+    const Case cases[] = {
+        // From 0 the factor is the constant one of the minimum concentration,
+        // about -0.2: the first iterate, negative, holds the total already.
+        {"e 2.5 from 0", 2.5, 10.0, 0.0, 1.0e-5, 0.0},
+        // From 1.0E-6 an iterate at a negative factor ends the iteration on
+        // a concentration that does not hold the total: the positive root.
+        {"e 2.5 from 1.0E-6", 2.5, 10.0, 1.0e-6, 1.0e-5, 5.3268952807878981651e-7},
+        // With e = 0.5 the amount peaks at 2.8125E-6 (C = 1.40625E-5) and
+        // 0.3 T = 1.5E-6 is met twice: the lower root, on the rising side.
+        {"e 0.5", 0.5, 1.0, 0.0, 5.0e-6, 1.4119673138257530315e-6},
+        // From 1.0E-4, above where the factor turns negative (5.625E-5), the
+        // first iterate is negative: the root below the peak is sought.
+        {"e 0.5 from 1.0E-4", 0.5, 1.0, 1.0e-4, 5.0e-6, 1.4119673138257530315e-6},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        auto ctx = saturated(t.exponent, t.kd, t.start, t.total);
+        int K = 2;
+        VERTEI2(*ctx, K);
+        const double C = ctx->PEST.CONC_SOLUTION(1, 2);
+        EXPECT_NEAR(storage(*ctx, 1, 2, 0.3, 10.0) * C / 0.3, t.total, 1e-6 * t.total);
+        EXPECT_NEAR(ctx->PEST.CONC_TOTAL_PER_WATER(1, 2), t.total, 1e-6 * t.total);
+        if (t.root != 0.0) {
+            EXPECT_NEAR(C, t.root, 1e-5 * t.root);
+        }
+    }
+    // Totals above the one the peak holds (9.375E-6): no concentration holds
+    // them. The iteration breaks off on a negative iterate after 10 passes,
+    // and, just above the peak, after 125 passes of creeping past it.
+    for (const double total : {2.0e-5, 9.4e-6}) {
+        SCOPED_TRACE(total);
+        auto ctx = saturated(0.5, 1.0, 0.0, total);
+        testing::EchoFile echo(*ctx, "resolve-saturated");
+        int K = 2;
+        try {
+            VERTEI2(*ctx, K);
+            ADD_FAILURE() << "no stop";
+        } catch (const Stop& s) {
+            EXPECT_EQ(s.status(), kExitErrorBox);
+            EXPECT_NE(s.message().find("compound 1 in compartment 2"), std::string::npos) << s.message();
+        }
+        const std::string box = echo.text();
+        EXPECT_NE(box.find("E R R O R"), std::string::npos);
+        EXPECT_NE(box.find("NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF COMPOUND 1 IN COMPARTMENT 2:"),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find("WATER CONTENT 0.3, POROSITY 0.25"), std::string::npos) << box;
+    }
 }
 
 // The four variants: water content, Henry value, total and write-back.
@@ -114,6 +248,31 @@ TEST(Resolve, VariantsTakeTheirOwnStateAndWriteBack) {
         EXPECT_EQ(ctx->PEST.CONC_SOLUTION(1, 2), 0.0);
         EXPECT_EQ(ctx->PEST.CUR_COMPOUND, 1);
     }
+}
+
+TEST(Resolve, StorageFactorIsReadLeftToRight) {
+    // theta + rho x f x Kf + a x H with f = 1/1.3 (a kinetic-site factor of
+    // 0.3): for the values of this compartment (rho f) Kf and (rho Kf) f
+    // differ in the last bit, and the total rebuilt from the concentration
+    // takes the first.
+    int differing = 0;
+    for (const double kd : {1.0, 1.7, 2.3}) {
+        SCOPED_TRACE(kd);
+        auto ctx = column(SP_0_9);
+        auto& P = ctx->PEST;
+        P.KD(1, 2) = kd;
+        P.EQ_SITE_FRACTION(1, 2) = 1.0 / 1.3;
+        P.HENRY_OLD(1, 2) = 0.01;
+        ctx->HYDR.POROSITY(2) = 0.45;
+        int K = 2;
+        VERTEI2(*ctx, K);
+        const double C = P.CONC_SOLUTION(1, 2), kf = freundlich_coefficient(*ctx, 1, 2);
+        const double f = 1.0 / 1.3;
+        if (1.5 * f * kf == 1.5 * kf * f) continue;
+        EXPECT_EQ(P.CONC_TOTAL_PER_WATER(1, 2), (0.3 + 1.5 * f * kf + (0.45 - 0.3) * 0.01) * C / 0.3);
+        ++differing;
+    }
+    EXPECT_GT(differing, 0);
 }
 
 TEST(Verteil, AddsTheAmountToTheTotalRebuiltFromTheSolution) {
@@ -189,7 +348,7 @@ TEST(Resolve, StorageFactorFormedOnlyOnAChangeGivesThePlainIterationsBits) {
     const Case cases[] = {
         {1, 1.0, SP_0_9, 0.0, 1.0e-5},        {1, 1.0, 1.0, 2.0e-6, 1.0e-5},  {2, 1.0, SP_0_9, 3.0e-6, 1.0e-5},
         {2, -999.0, 0.0, -0.0, 0.0},          {2, -999.0, 0.0, 0.0, 0.0},     {2, 0.12, 1.0, -0.0, 0.0},
-        {1, 1.0, SP_0_9, 1.0e-6, -0.0},       {2, 1.0, SP_0_9, NAN, 1.0e-5},  {2, 1.0, 0.3, 1.0e-7, 1.0e-5},
+        {1, 1.0, SP_0_9, 1.0e-6, -0.0},       {2, 1.0, 0.3, 1.0e-7, 1.0e-5},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.c * 1000 + (&t - cases));

@@ -115,6 +115,32 @@ TEST(Transport, HandComputedFourCompartmentStep) {
     EXPECT_NEAR(mass_residual(*ctx, kProduct, before), 0.0, 1e-14 * before);
 }
 
+TEST(Transport, SuperDiagonalReadsLeftToRightUnlessWaterFlowsUp) {
+    // dx 2, 3, 3 cm; theta 0.3, D 1.3 (Q = 0.39); a third of a day. Row 1:
+    // delta = 2 x 0.5 x 5 = 5; row 2: delta+ = 0.5 x 3 x 6 = 9. Downwards
+    // C = (-dt x Q) / delta, which differs in the last bit from
+    // -dt x (Q / delta) for these values; with water flowing up from 2 into
+    // 1 (q = -0.3 cm/d) row 1 holds -dt x (Q / delta + 0.3 / 2).
+    const double dt = 1.0 / 3.0, Q = 0.3 * 1.3;
+    ASSERT_NE(-dt * Q / 5.0, -dt * (Q / 5.0));
+    ASSERT_NE(-dt * Q / 9.0, -dt * (Q / 9.0));
+    for (const double v1 : {1.0, -1.0}) {
+        SCOPED_TRACE(v1);
+        auto ctx = transport_column({2.0, 3.0, 3.0});
+        ctx->MISC.TIME_STEP = dt;
+        for (int K = 1; K <= 3; ++K) {
+            ctx->PEST.DISPERSION_COEFF(K) = 1.3;
+            ctx->HYDR.PORE_WATER_VELOCITY(K) = 1.0;
+        }
+        ctx->HYDR.PORE_WATER_VELOCITY(1) = v1;
+        ctx->PEST.CUR_COMPOUND = kProduct;
+        SLPEST(*ctx);
+        const double up = 0.3 * -v1 / 2.0;
+        EXPECT_EQ(ctx->PEST.TRIDIAG_SUPERDIAG(1), v1 > 0.0 ? -dt * Q / 5.0 : -dt * (Q / 5.0 + up));
+        EXPECT_EQ(ctx->PEST.TRIDIAG_SUPERDIAG(2), -dt * Q / 9.0);
+    }
+}
+
 TEST(Transport, PureDecayInAClosedColumn) {
     // No flow, no gas phase, all phases transforming: each step is
     // R Cn + dt k R Cn = R C0, so C falls by 1/(1 + k dt) a step.
