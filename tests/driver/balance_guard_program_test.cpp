@@ -29,6 +29,7 @@ struct Case {
     std::vector<std::pair<const char*, const char*>> edits;  // in EXAMPLE.PSM
     const char* compound;  // named by the box
     const char* report;    // that compound's report
+    int status;            // 1: the balance box; 0: the cause is mended
 };
 
 TEST(BalanceGuardProgram, ABrokenBalanceNeverEndsInSuccess) {
@@ -36,15 +37,19 @@ TEST(BalanceGuardProgram, ABrokenBalanceNeverEndsInSuccess) {
         // Henry constants whose implied Q10 (2.2E-4) makes the coefficient
         // enormous in cold soil; each value lies inside its domain.
         {"Henry 1.0E+0 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+0  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
-         "CHEM.TRN"},
+         "CHEM.TRN", kExitErrorBox},
         {"Henry 1.0E+4 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+4  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
-         "CHEM.TRN"},
+         "CHEM.TRN", kExitErrorBox},
         {"Henry 1.0E+8 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+8  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
-         "CHEM.TRN"},
+         "CHEM.TRN", kExitErrorBox},
+        // The re-solution finds the root where the fixed-point iteration
+        // does not converge: the balance closes.
         {"A1 Freundlich exponent 3.0", {{"15.0  0.90  7.0", "15.0  3.0  7.0"}}, "PRODUCT A1 (EXAMPLAZOL-ACID)",
-         "CHEM_A1.TRN"},
+         "CHEM_A1.TRN", kExitNormal},
+        // The solver's cut of concentrations below 1.0E-30 g/cm3 to 0 drops
+        // what the strong sorption at such concentrations still holds.
         {"A1 Freundlich exponent 0.1", {{"15.0  0.90  7.0", "15.0  0.1  7.0"}}, "PRODUCT A1 (EXAMPLAZOL-ACID)",
-         "CHEM_A1.TRN"},
+         "CHEM_A1.TRN", kExitErrorBox},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -52,13 +57,13 @@ TEST(BalanceGuardProgram, ABrokenBalanceNeverEndsInSuccess) {
         for (const auto& [from, to] : k.edits) ASSERT_TRUE(c.edit("EXAMPLE.PSM", from, to)) << from;
         const ProgramOutcome o = c.run();
         for (const auto& name : report_files()) EXPECT_EQ(first_bad_field(c.file(name), false), "") << name;
+        EXPECT_EQ(o.status, k.status) << o.err;
         if (o.status == kExitNormal) {
             // Mended: the running sum of rates, which may overstate the mass
             // up to 24 times, stays below 1.0E-3 of the 3 kg/ha applied.
             EXPECT_LT(std::fabs(last_cumulative_error(c.file(k.report))), 3.0e-3);
             continue;
         }
-        EXPECT_EQ(o.status, kExitErrorBox) << o.err;
         const std::string echo = c.file("ECHO.TRN");
         EXPECT_NE(echo.find(std::string("THE MASS BALANCE OF ") + k.compound + " NO LONGER CLOSES"),
                   std::string::npos)
