@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "driver/setup.h"
 #include "io/error_box.h"
 #include "io/format.h"

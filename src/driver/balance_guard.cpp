@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "io/error_box.h"
 #include "io/stop.h"
+#include "state/clock.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -15,8 +16,6 @@ namespace tarno {
 namespace {
 
 constexpr double KG_HA = 1.0e5;  // g/cm2 to kg/ha
-
-int column_length(const RunContext& ctx) { return std::clamp(ctx.HYDR.NCOM2, 0, NCMPTS); }
 
 std::string compound_named(const RunContext& ctx, int ic) {
     const std::string name(ctx.CHAR.COMPOUND_NAME(ic).trimmed());
@@ -32,15 +31,13 @@ std::string kg_ha(double v) {
 }
 
 [[noreturn]] void balance_stop(RunContext& ctx, int ic, double error, double entered) {
-    const auto& m = ctx.MISC;
-    char date[64];
-    std::snprintf(date, sizeof date, "%02d.%02d. OF SIMULATION YEAR %d", m.DAY_OF_MONTH, m.MONTH, m.YEAR_INDEX);
+    const std::string date = simulation_date(ctx);
     const std::string who = compound_named(ctx, ic);
     // The residual is inputs minus outputs minus the storage increase: a
     // negative sum means the soil holds mass that never entered it.
     ctx.files.write(kEchoUnit,
                     io::error_box({"THE MASS BALANCE OF " + who + " NO LONGER CLOSES",
-                                   "AT THE END OF " + std::string(date) + ":",
+                                   "AT THE END OF " + date + ":",
                                    "ERROR SINCE THE START OF THE RUN: " + kg_ha(error) +
                                        " (-: MASS CREATED, +: MASS LOST)",
                                    "ENTERED THE SOIL SO FAR:          " + kg_ha(entered) +

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "io/error_box.h"
 #include "io/stop.h"
+#include "state/clock.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -22,16 +23,14 @@ struct Named {
 };
 
 [[noreturn]] void not_finite(RunContext& ctx, const char* quantity, int compound, int k, double value) {
-    const auto& m = ctx.MISC;
-    char date[64];
-    std::snprintf(date, sizeof date, "%02d.%02d. OF SIMULATION YEAR %d", m.DAY_OF_MONTH, m.MONTH, m.YEAR_INDEX);
+    const std::string date = simulation_date(ctx);
     std::string what = quantity;
     if (compound > 0) what += " OF COMPOUND " + std::to_string(compound);
     const std::string where = k > 0 ? "IN COMPARTMENT " + std::to_string(k) : std::string("OF THE COLUMN");
     char shown[32];
     std::snprintf(shown, sizeof shown, "%g", value);
     const std::string line1 = "NON-FINITE VALUE (" + std::string(shown) + ") OF " + what + " " + where;
-    const std::string line2 = "AT THE END OF " + std::string(date) + " - RECHECK INPUT";
+    const std::string line2 = "AT THE END OF " + date + " - RECHECK INPUT";
     ctx.files.write(kEchoUnit, io::error_box({line1, line2}, 2, 10));
     stop(kExitErrorBox, "the value of " + what + " " + where + " is not finite at the end of " + date +
                             "; see ECHO.TRN");

@@ -8,6 +8,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/channels.h"
 #include "state/context.h"
 #include "state/depth_walk.h"
 
@@ -15,7 +16,6 @@ namespace tarno {
 
 namespace {
 
-constexpr int kEcho = 15;
 // The per-compartment arrays hold 402 elements and the water flow writes
 // element NCOM2 + 1: at most 401 compartments, the surface one included.
 constexpr int kMaxCompartments = NCMPTS - 1;
@@ -34,12 +34,12 @@ const io::Layout PLOT_INFO_HEADER{
 const io::Layout PLOT_INFO_RECORD{"(T2,A4,T21,A4,T41,F5.0,I8,T61,G10.4,T73,A6)"};
 
 [[noreturn]] void stop_with_box(RunContext& ctx, std::initializer_list<std::string> lines) {
-    ctx.files.write(kEcho, io::error_box(lines));
+    ctx.files.write(kEchoUnit, io::error_box(lines));
     stop(kExitErrorBox);
 }
 
 void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
-    ctx.files.write(kEcho, io::error_box(lines));
+    ctx.files.write(kEchoUnit, io::error_box(lines));
 }
 
 [[noreturn]] void stop_grid_too_large(RunContext& ctx) {
@@ -147,7 +147,7 @@ void write_plot_table(RunContext& ctx) {
                       std::initializer_list<io::Item>{C.PLOT_NAME(j), C.PLOT_MODE(j), C.PLOT_DEPTH(j),
                                                       M.PLOT_COMPARTMENT(j), M.PLOT_CONSTANT(j), label});
     }
-    ctx.files.write(kEcho, out);
+    ctx.files.write(kEchoUnit, out);
 }
 
 // Values of one horizon as read, kept apart while the arrays are rewritten
@@ -241,7 +241,7 @@ void init_grid(RunContext& ctx) {
                            ") IS TAKEN AS EVALUATION COMPARTMENT"});
         M.EVAL_DEPTH_COMPARTMENT = ncom_final;
     }
-    ctx.files.write(kEcho, io::format(LAYER_COUNT_LINE, {M.EVAL_DEPTH_COMPARTMENT}));
+    ctx.files.write(kEchoUnit, io::format(LAYER_COUNT_LINE, {M.EVAL_DEPTH_COMPARTMENT}));
 
     // Step 4: macropore bottom, on the grid before the surface compartment.
     W.MACROPORE_BOTTOM_COMP =

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "driver/grid.h"
 #include "driver/step_work.h"
 #include "driver/weather_domains.h"

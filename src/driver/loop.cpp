@@ -6,7 +6,7 @@
 
 #include "driver/annual.h"
 #include "driver/balance_guard.h"
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "driver/finite_guard.h"
 #include "driver/setup.h"
 #include "driver/weather_domains.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "input/domain.h"
 #include "input/readin.h"
 #include "io/error_box.h"

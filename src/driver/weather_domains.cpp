@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/channels.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {

@@ -12,14 +12,12 @@
 #include "fate/fate.h"
 #include "io/format.h"
 #include "io/numeric.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {
 
 namespace {
-
-// PLNTPEST.trn, opened by the driver at the set-up.
-constexpr int kCropSurfaceChannel = 100;
 
 const io::Layout CROP_SURFACE_RECORD{"(3I2,I3,5G16.3)"};
 
@@ -129,7 +127,7 @@ void PLPEST(RunContext& ctx) {
     std::string& out = ctx.fate.crop_surface_record;
     out.clear();
     io::format_to(out, CROP_SURFACE_RECORD, items);
-    ctx.files.write(kCropSurfaceChannel, out);
+    ctx.files.write(kCropSurfaceUnit, out);
 }
 
 }  // namespace tarno

@@ -12,6 +12,7 @@
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -22,8 +23,6 @@ namespace {
 constexpr float kTolEndOfStep = 1.0e-15f;
 constexpr float kTolApplication = 1.0e-10f;
 constexpr float kTolStartOfStep = 1.0e-6f;
-
-constexpr int kEchoUnit = 15;
 
 // Pass from which an iteration is watched for a cycle. A converging
 // iteration is seldom still going there, so it pays nothing for the watch.

@@ -8,12 +8,12 @@
 
 #include "io/error_box.h"
 #include "io/numeric.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {
 
 namespace {
-constexpr int kEchoUnit = 15;
 constexpr double kCut = 1.0e-30;
 
 // A pivot counts as zero by the high word of the double (+0, -0 and the

@@ -19,6 +19,7 @@
 #include "io/format.h"
 #include "io/read.h"
 #include "io/text.h"
+#include "state/channels.h"
 
 namespace tarno {
 struct RunContext;
@@ -27,10 +28,10 @@ struct RunContext;
 namespace tarno::input {
 
 // Channels of the input files and of the echo file.
-inline constexpr int kScenarioUnit = 3;
-inline constexpr int kSubstanceUnit = 11;
-inline constexpr int kCatalogueUnit = 14;
-inline constexpr int kEchoUnit = 15;
+using tarno::kCatalogueUnit;
+using tarno::kEchoUnit;
+using tarno::kScenarioUnit;
+using tarno::kSubstanceUnit;
 
 // INPUT_ERROR values.
 inline constexpr int kInputComplete = 0;

@@ -18,13 +18,11 @@
 #include "io/read.h"
 #include "report/echo_dates.h"
 #include "report/report.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {
 namespace {
-
-constexpr int ECHO_UNIT = 15;
-constexpr int WEATHER_UNIT = 2;
 
 using io::Item;
 using io::Layout;
@@ -373,12 +371,12 @@ const Layout OUTPUT_REQUEST_ROW{"(1X,2X,A4,6X,A4,10X,I4)"};
 // ---------------------------------------------------------------- helpers --
 
 void put(RunContext& ctx, const Layout& layout, std::initializer_list<Item> items) {
-    ctx.files.write(ECHO_UNIT, io::format(layout, items));
+    ctx.files.write(kEchoUnit, io::format(layout, items));
 }
 void put(RunContext& ctx, const Layout& layout, const Items& items) {
-    ctx.files.write(ECHO_UNIT, io::format(layout, std::span<const Item>(items.data(), items.size())));
+    ctx.files.write(kEchoUnit, io::format(layout, std::span<const Item>(items.data(), items.size())));
 }
-void put_empty_record(RunContext& ctx) { ctx.files.write(ECHO_UNIT, io::list_directed({})); }
+void put_empty_record(RunContext& ctx) { ctx.files.write(kEchoUnit, io::list_directed({})); }
 
 // Zero and sign tests on the high-order 32-bit word of a double.
 std::int32_t high_word(double x) {
@@ -447,16 +445,16 @@ void write_head(RunContext& ctx) {
 void write_weather_titles(RunContext& ctx) {
     auto& files = ctx.files;
     for (int i = 1; i <= ctx.MISC.NUM_YEARS; ++i) {
-        files.open_read(WEATHER_UNIT, ctx.CHAR.WEATHER_FILE_NAME(i).trimmed(), io::Share::NoOtherWriter);
+        files.open_read(kWeatherUnit, ctx.CHAR.WEATHER_FILE_NAME(i).trimmed(), io::Share::NoOtherWriter);
         std::vector<io::Target> targets;
         for (int k = 1; k <= 40; ++k) targets.emplace_back(ctx.CHAR.WEATHER_FILE_TITLE(k));
-        io::ReadResult r = io::read_fixed(files, WEATHER_UNIT, WEATHER_TITLE_RECORD,
+        io::ReadResult r = io::read_fixed(files, kWeatherUnit, WEATHER_TITLE_RECORD,
                                           std::span<const io::Target>(targets.data(), targets.size()));
         if (!r.ok()) io::stop_on_read_fault(r);
         Items items{i};
         for (int k = 1; k <= 15; ++k) items.emplace_back(ctx.CHAR.WEATHER_FILE_TITLE(k));
         put(ctx, ECHO_WEATHER_LINE, items);
-        files.close(WEATHER_UNIT);
+        files.close(kWeatherUnit);
     }
 }
 
@@ -469,19 +467,19 @@ void write_hydrology(RunContext& ctx) {
     put_empty_record(ctx);
 
     switch (MET.ET_METHOD_FLAG) {
-        case 0: ctx.files.write(ECHO_UNIT, io::list_directed({"Pan Evaporation data are used."})); break;
+        case 0: ctx.files.write(kEchoUnit, io::list_directed({"Pan Evaporation data are used."})); break;
         case 1:
-            ctx.files.write(ECHO_UNIT,
+            ctx.files.write(kEchoUnit,
                             io::list_directed({"Temperature data are used to calculate pan evaporation."}));
             break;
         case 2:
-            ctx.files.write(ECHO_UNIT, io::list_directed({"IF AVAILABLE, PAN EVAPORATION DATA ARE USED."}));
+            ctx.files.write(kEchoUnit, io::list_directed({"IF AVAILABLE, PAN EVAPORATION DATA ARE USED."}));
             break;
         case 3:
-            ctx.files.write(ECHO_UNIT, io::list_directed({"HAUDE EQUATION USED TO CALCULATE POTENTIAL ET."}));
+            ctx.files.write(kEchoUnit, io::list_directed({"HAUDE EQUATION USED TO CALCULATE POTENTIAL ET."}));
             break;
         case 4:
-            ctx.files.write(ECHO_UNIT, io::list_directed({"IF AVAILABLE ",
+            ctx.files.write(kEchoUnit, io::list_directed({"IF AVAILABLE ",
                                                           "USER DATA ON EVAPOTRANSPIRATION ARE USED."}));
             break;
         default: break;

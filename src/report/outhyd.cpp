@@ -10,12 +10,11 @@
 #include "io/format.h"
 #include "report/report.h"
 #include "state/clock.h"
+#include "state/channels.h"
 #include "state/context.h"
 
 namespace tarno {
 namespace {
-
-constexpr int WATER_UNIT = 4;
 
 using io::Item;
 using io::Layout;
@@ -95,13 +94,6 @@ Period annual(AccumRecord& a) {
             a.IRRIGATION_SUM_YEAR,  a.SNOWFALL_SUM_YEAR,     a.CANOPY_EVAP_SUM_YEAR, a.THROUGHFALL_SUM_YEAR,
             a.RUNOFF_SUM_YEAR,      a.SNOWMELT_SUM_YEAR,     a.ET_SUM_YEAR,          a.SEDIMENT_SUM_YEAR,
             a.WATER_IN_SUM_YEAR,    a.WATER_OUT_SUM_YEAR,    a.TRANSPIRATION_SUM_YEAR, a.WATER_STOR_PREV_YEAR};
-}
-
-// Number of compartments whose sums are kept (the per-compartment arrays
-// hold 402 elements).
-int column_length(const RunContext& ctx) {
-    const int n = ctx.HYDR.NCOM2;
-    return n < 0 ? 0 : (n > NCMPTS ? NCMPTS : n);
 }
 
 // An element of a per-compartment sum; an index outside the column reads
@@ -283,7 +275,7 @@ void write_block(RunContext& ctx, const Period& p) {
     put(RECHARGE_ROOT_ZONE, {column_value(ctx, p.water_out, CROP.ROOT_ZONE_COMPARTMENT)});
     put(RECHARGE_CORE, {column_value(ctx, p.water_out, HYDR.NCOM2)});
     put(REPORT_BALANCE_BLOCK, {HYDR.WATER_BALANCE_ERROR, HYDR.WATER_BALANCE_ERROR_CUM});
-    ctx.files.write(WATER_UNIT, out);
+    ctx.files.write(kWaterUnit, out);
 }
 
 }  // namespace

@@ -132,9 +132,6 @@ Period annual(AccumRecord& a) {
             a.FOLIAR_DECAY_SUM_YEAR, a.FOLIAR_VOLAT_SUM_YEAR, a.FOLIAR_PENETR_SUM_YEAR, a.FOLIAR_STOR_PREV_YEAR};
 }
 
-// Number of compartments whose sums are kept.
-int column_length(const RunContext& ctx) { return std::clamp(ctx.HYDR.NCOM2, 0, NCMPTS); }
-
 // An element of a per-compartment sum; an index outside the column (a root
 // zone or evaluation depth below it, or none) reads as 0.
 double column_value(const RunContext& ctx, const Column& a, int ic, int i) {

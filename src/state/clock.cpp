@@ -1,6 +1,7 @@
 #include "state/clock.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "io/numeric.h"
@@ -32,6 +33,13 @@ void set_month_and_day(RunContext& ctx) {
         }
     }
     stop(kExitInternal, "day " + std::to_string(m.DAY_OF_YEAR) + " lies outside the calendar year");
+}
+
+std::string simulation_date(const RunContext& ctx) {
+    const auto& m = ctx.MISC;
+    char date[64];
+    std::snprintf(date, sizeof date, "%02d.%02d. OF SIMULATION YEAR %d", m.DAY_OF_MONTH, m.MONTH, m.YEAR_INDEX);
+    return date;
 }
 
 }  // namespace tarno

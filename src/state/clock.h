@@ -1,5 +1,6 @@
 // The model clock's shared tests and the calendar date of a day of the year.
 #pragma once
+#include <string>
 
 namespace tarno {
 struct RunContext;
@@ -18,5 +19,9 @@ bool whole_day_step(const RunContext& ctx);
 // Sets MONTH and DAY_OF_MONTH from DAY_OF_YEAR with the calendar row
 // LEAP_INDEX. A day outside the year is a fault of the program.
 void set_month_and_day(RunContext& ctx);
+
+// The date of the current day as the run-time error boxes name it:
+// "DD.MM. OF SIMULATION YEAR Y".
+std::string simulation_date(const RunContext& ctx);
 
 }  // namespace tarno

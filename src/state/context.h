@@ -41,6 +41,13 @@ struct RunContext {
     explicit RunContext(std::ostream& console_out);
 };
 
+// The number of compartments of the column that the per-compartment arrays
+// hold (NCOM2 kept within 0 and their 402 elements).
+inline int column_length(const RunContext& ctx) {
+    const int n = ctx.HYDR.NCOM2;
+    return n < 0 ? 0 : (n > NCMPTS ? NCMPTS : n);
+}
+
 // A fresh context holding the stored initial values.
 std::unique_ptr<RunContext> make_context();
 std::unique_ptr<RunContext> make_context(std::ostream& console_out);

@@ -8,6 +8,7 @@
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/channels.h"
 #include "state/context.h"
 #include "state/depth_walk.h"
 #include "water/crop.h"
@@ -17,7 +18,6 @@ namespace tarno {
 
 namespace {
 
-constexpr int kEchoUnit = 15;
 constexpr int kLastCatalogueCrop = 49;
 
 bool divisible_by_4(int year) { return year % 4 == 0; }

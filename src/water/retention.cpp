@@ -5,14 +5,13 @@
 #include <string>
 
 #include "io/format.h"
+#include "state/channels.h"
 #include "state/context.h"
 #include "water/water.h"
 
 namespace tarno {
 
 namespace {
-
-constexpr int kEchoUnit = 15;
 
 double single(float x) { return static_cast<double>(x); }
 

@@ -5,6 +5,7 @@
 #include "io/error_box.h"
 #include "io/numeric.h"
 #include "io/stop.h"
+#include "state/channels.h"
 #include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
@@ -13,15 +14,13 @@ namespace tarno {
 
 namespace {
 
-constexpr int kWaterReportUnit = 4;
-
 const double SP_0_508 = static_cast<double>(0.508f);  // 0.5080000162124634
 
 }  // namespace
 
 void water_limit_stop(RunContext& ctx, const std::string& message) {
-    if (ctx.files.is_open(kWaterReportUnit))
-        ctx.files.write(kWaterReportUnit, io::error_box({message}));
+    if (ctx.files.is_open(kWaterUnit))
+        ctx.files.write(kWaterUnit, io::error_box({message}));
     stop(kExitErrorBox, message);
 }
 
@@ -122,9 +121,9 @@ void HYDROL(RunContext& ctx) {
             const double ground = H.SNOW_MELT + M.THROUGHFALL;
             if (H.RUNOFF_DEPTH > ground) {
                 H.RUNOFF_DEPTH = ground - M.IRRIGATION;
-                if (ctx.files.is_open(kWaterReportUnit))
+                if (ctx.files.is_open(kWaterUnit))
                     ctx.files.write(
-                        kWaterReportUnit,
+                        kWaterUnit,
                         io::error_box({"YOU ARE FORCING MORE RUNOFF TO OCCUR THAN THE AMOUNT OF "
                                        "THROUGHFALL AVAILABLE - THE",
                                        "CANOPY COVERAGE AND THE RUNOFF CURVE NUMBER INPUT VALUES "

@@ -1,4 +1,6 @@
-// The file channels the driver opens during the set-up and the year loop.
+// The fixed file channels of a run: the driver opens them during the set-up
+// and the year loop (the input files for the reader); every routine that
+// writes to one of them, the echo file above all, names it from here.
 #pragma once
 
 namespace tarno {
