@@ -131,26 +131,20 @@ double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
 // isotherm's concentration in mg/L, stays finite.
 constexpr double kLargestConcentration = 1.0e300;
 
-[[noreturn]] void no_equilibrium(Storage& st) {
-    RunContext& ctx = st.ctx();
-    const int c = st.compound(), K = st.compartment();
-    const auto& W = ctx.HYDR;
-    char values[160];
-    std::snprintf(values, sizeof values, "WATER CONTENT %.6g, POROSITY %.6g", st.theta(), W.POROSITY(K));
-    const std::string where = "COMPOUND " + std::to_string(c) + " IN COMPARTMENT " + std::to_string(K);
-    ctx.files.write(kEchoUnit, io::error_box({"NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF " + where + ":",
-                                              std::string(values) + ": THE SOIL AIR TAKES MORE THAN THE WATER",
-                                              "HOLDS - RECHECK THE WATER CONTENTS, THE POROSITY AND THE HENRY CONSTANT"}));
-    stop(kExitErrorBox, "no solution concentration holds the amount of compound " + std::to_string(c) +
-                            " in compartment " + std::to_string(K) +
-                            " (water content above porosity with a large Henry coefficient); see ECHO.TRN");
+[[noreturn]] void no_equilibrium(Storage& st) { no_solution_concentration(st.ctx(), st.compound(), st.compartment(), st.theta()); }
+
+// Whether the total rebuilt from a concentration, S(C) x C / theta, holds
+// the total the re-solution was given to its tolerance.
+bool holds_total(double held, double total, float tolerance) {
+    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
 }
 
-// Leaves in CONC_SOLUTION the concentration C at which S(C) x C = y, for an
-// iteration that has not converged; false (the last iterate kept) when y is
-// not a positive number. S(C) x C is (theta + a H) x C plus the sorbed
-// amount, which rises as C^e for the Freundlich exponent e > 0 (linearly at
-// and below the isotherm's minimum concentration).
+// Leaves in CONC_SOLUTION the concentration C at which S(C) x C = theta x
+// total, for an iteration that has not converged or ended on a
+// concentration that does not hold the total; false (the last iterate kept)
+// when theta x total is not a positive number. S(C) x C is (theta + a H) x C
+// plus the sorbed amount, which rises as C^e for the Freundlich exponent
+// e > 0 (linearly at and below the isotherm's minimum concentration).
 //  - theta + a H > 0: the amount rises strictly; one root, in
 //    [0, y / (theta + a H)].
 //  - theta + a H <= 0 (water above the porosity and a large Henry value):
@@ -159,15 +153,25 @@ constexpr double kLargestConcentration = 1.0e300;
 //    concave: it rises to a peak and falls, and meets y twice or not at all;
 //    the root taken is the one on the rising side (where more solute holds
 //    more amount, and the one the iteration settles on from below), found
-//    below the peak, where the slope changes sign. Where no concentration
-//    holds the amount the run stops rather than create or destroy it.
-bool bracket_equilibrium(Storage& st, double y, float tolerance) {
+//    below the peak, where the slope changes sign.
+//    The amount there can leave the double range (the Freundlich
+//    coefficient overflows long before the largest bound) or step over y
+//    between adjacent doubles (where S(C) crosses 0 it is a small difference
+//    of large terms), so the concentration found must hold the total as the
+//    re-solution rebuilds it. Where none does the run stops rather than
+//    create or destroy substance.
+bool bracket_equilibrium(Storage& st, double total, float tolerance) {
+    const double y = st.theta() * total;
     if (!(y > 0.0) || !std::isfinite(y)) return false;
     const double b = st.theta_air_term();
-    double hi = 0.0;
     if (b > 0.0) {
-        hi = y / b;
-    } else if (st.exponent() >= 1.0) {
+        // The amount at the bound holds y but for rounding; the bisection
+        // then ends at the bound.
+        st.amount(bisect(st, 0.0, y / b, y, tolerance));
+        return true;
+    }
+    double hi = 0.0;
+    if (st.exponent() >= 1.0) {
         hi = kLargestConcentration;
     } else {
         // The peak: the slope falls from its value at 0 to 0 and below.
@@ -186,24 +190,24 @@ bool bracket_equilibrium(Storage& st, double y, float tolerance) {
             hi = st.amount(double_of(a)) >= st.amount(double_of(z)) ? double_of(a) : double_of(z);
         }
     }
-    // With theta + a H > 0 the amount at the bound holds y but for rounding;
-    // the bisection then ends at the bound.
-    if (b > 0.0 || st.amount(hi) >= y) {
-        st.amount(bisect(st, 0.0, hi, y, tolerance));
-        return true;
-    }
-    no_equilibrium(st);
+    if (!(st.amount(hi) >= y)) no_equilibrium(st);
+    const double x = bisect(st, 0.0, hi, y, tolerance);
+    if (!holds_total(st.amount(x) / st.theta(), total, tolerance)) no_equilibrium(st);
+    return true;
 }
 
-// Whether an iteration that ended on a negative or not-a-number change
-// leaves a concentration that holds a positive total: where the storage
-// factor is negative at a positive iterate (water above the porosity, a
-// large Henry value) or 0, or from a concentration that is not a number,
-// the iterate holds the total only where the factor is the constant one at
-// and below the minimum concentration; any other would make or lose
-// substance. `held` is the total rebuilt from the iterate.
-bool broke_off_holding(double held, double total, float tolerance) {
-    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
+// Whether an iteration that ended (converged, or broke off on a negative or
+// not-a-number change) on the iterate `next` must be bracketed instead: for
+// a positive total, a negative concentration (only where the storage factor
+// is negative, water above the porosity with a large Henry value; it may
+// rebuild the total through the constant coefficient below the isotherm's
+// minimum, but no solution is negative), or a break-off whose iterate does
+// not hold the total (the factor negative or 0 at a positive iterate, or a
+// start that is not a number: the iterate would make or lose substance).
+// held() is the total rebuilt from the iterate, formed only where needed.
+template <class Held>
+bool ended_unsound(double total, double next, float r, Held held, float tolerance) {
+    return total > 0.0 && (next < 0.0 || (!(r >= 0.0f) && !holds_total(held(), total, tolerance)));
 }
 
 // Where a re-solution stands: the passes made, whether the concentration
@@ -218,9 +222,19 @@ struct Standing {
 // The bracketing of a re-solution whose iteration holds the factor s at x;
 // kept out of the iteration's own code, which it would only slow.
 [[gnu::cold, gnu::noinline]] Standing bracket_from(RunContext& ctx, int c, int K, double theta, HenrySource henry,
-                                                   int passes, double x, double s, double y, float tolerance) {
+                                                   int passes, double x, double s, double total, float tolerance) {
     Storage st(ctx, c, K, theta, henry, x, s);
-    const bool found = bracket_equilibrium(st, y, tolerance);
+    const bool found = bracket_equilibrium(st, total, tolerance);
+    return {passes, found, st.x(), st.s()};
+}
+
+// The bracketing of a converged re-solution whose concentration does not
+// hold the total: only where theta + a H <= 0.
+[[gnu::cold, gnu::noinline]] Standing bracket_unheld(RunContext& ctx, int c, int K, double theta, HenrySource henry,
+                                                     int passes, double x, double s, double total, float tolerance) {
+    Storage st(ctx, c, K, theta, henry, x, s);
+    if (st.theta_air_term() > 0.0) return {passes, false, st.x(), st.s()};
+    const bool found = bracket_equilibrium(st, total, tolerance);
     return {passes, found, st.x(), st.s()};
 }
 
@@ -249,8 +263,7 @@ struct Standing {
         ++passes;
         const float r = static_cast<float>(std::fabs(prev - next) / next);
         if (!(r >= tolerance)) {
-            if (total > 0.0 && !(r >= 0.0f) && !broke_off_holding(st.at(next) * next / theta, total, tolerance))
-                break;
+            if (ended_unsound(total, next, r, [&] { return st.at(next) * next / theta; }, tolerance)) break;
             return {passes, false, st.x(), st.s()};
         }
         const std::uint64_t next_bits = bits_of(next);
@@ -260,11 +273,24 @@ struct Standing {
             next_checkpoint = std::min(2 * next_checkpoint, kMaxResolvePasses);
         }
     }
-    const bool found = bracket_equilibrium(st, theta * total, tolerance);
+    const bool found = bracket_equilibrium(st, total, tolerance);
     return {passes, found, st.x(), st.s()};
 }
 
 }  // namespace
+
+void no_solution_concentration(RunContext& ctx, int c, int K, double theta) {
+    const auto& W = ctx.HYDR;
+    char values[160];
+    std::snprintf(values, sizeof values, "WATER CONTENT %.6g, POROSITY %.6g", theta, W.POROSITY(K));
+    const std::string where = "COMPOUND " + std::to_string(c) + " IN COMPARTMENT " + std::to_string(K);
+    ctx.files.write(kEchoUnit, io::error_box({"NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF " + where + ":",
+                                              std::string(values) + ": THE SOIL AIR TAKES MORE THAN THE WATER",
+                                              "HOLDS - RECHECK THE WATER CONTENTS, THE POROSITY AND THE HENRY CONSTANT"}));
+    stop(kExitErrorBox, "no solution concentration holds the amount of compound " + std::to_string(c) +
+                            " in compartment " + std::to_string(K) +
+                            " (water content above porosity with a large Henry coefficient); see ECHO.TRN");
+}
 
 ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
                                   HenrySource henry, float tolerance, const double* start_factor) {
@@ -298,10 +324,9 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
         const float r = static_cast<float>(std::fabs(prev - next) / next);
         // A negative or not-a-number change ends the loop as well.
         if (!(r >= tolerance)) {
-            if (total > 0.0 && !(r >= 0.0f) &&
-                !broke_off_holding(factor_at(next) * next / theta, total, tolerance)) [[unlikely]] {
-                res.bracketed =
-                    take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, theta * total, tolerance));
+            if (ended_unsound(total, next, r, [&] { return factor_at(next) * next / theta; }, tolerance))
+                [[unlikely]] {
+                res.bracketed = take(bracket_from(ctx, c, K, theta, henry, res.passes, s_conc, s, total, tolerance));
             }
             break;
         }
@@ -313,8 +338,20 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
             break;
         }
     }
-    const double sf = factor_at(conc);
+    double sf = factor_at(conc);
     res.total = sf * conc / theta;
+    // An iteration that converged where the storage factor is not positive
+    // (theta + a H <= 0) can settle where the factor changes too fast for
+    // its iterate to hold the total; there the root is bracketed as well.
+    // With theta + a H > 0 every converged iteration stands as it is.
+    if (total > 0.0 && !res.bracketed && !holds_total(res.total, total, tolerance)) [[unlikely]] {
+        const Standing w = bracket_unheld(ctx, c, K, theta, henry, res.passes, s_conc, s, total, tolerance);
+        if (w.bracketed) {
+            res.bracketed = take(w);
+            sf = factor_at(conc);
+            res.total = sf * conc / theta;
+        }
+    }
     conc = theta * res.total / sf;
     return res;
 }

@@ -38,6 +38,13 @@ struct ResolveResult {
     bool bracketed = false;  // the concentration found by bisection
 };
 
+// Stops the run with an error box in the echo file: no solution
+// concentration of compound c holds its amount in compartment K at the water
+// content theta, because the soil air's share of the equilibrium domain,
+// (porosity - theta) x H, takes away more than the water and the sorption
+// sites hold.
+[[noreturn]] void no_solution_concentration(RunContext& ctx, int c, int K, double theta);
+
 // The iteration shared by every re-solution. Starts from CONC_SOLUTION(c, K),
 // leaves the final concentration there and returns the rebuilt total. An
 // iteration that reaches the pass cap or repeats an iterate leaves, for a

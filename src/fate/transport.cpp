@@ -154,8 +154,11 @@ void kinetic_sorption(RunContext& ctx, int ic, int N, double dt, const StepPlans
         } else {
             const double kn = transform_rate_neq(ctx, K, F.STEP_SOIL_TEMP(K), F.STEP_SOIL_AMPL(K), plans.of[ic]);
             P.NEQ_RATE_TMP = kn;
-            const KineticState s = kinetic_substep(P.CONC_SOLUTION(ic, K), s0, kd_total, P.EQ_SITE_FRACTION(ic, K),
-                                                   W.BULK_DENSITY(K), W.SOIL_WATER_CONTENT_OLD(K), rate, kn, dt);
+            const KineticState s =
+                kinetic_substep(P.CONC_SOLUTION(ic, K), s0, kd_total, P.EQ_SITE_FRACTION(ic, K), W.BULK_DENSITY(K),
+                                th_o, (W.POROSITY(K) - th_o) * P.HENRY_OLD(ic, K), rate, kn, dt);
+            if (!s.sound) [[unlikely]]
+                no_solution_concentration(ctx, ic, K, th_o);
             P.CONC_AFTER_NEQ(ic, K) = s.conc;
             P.SORBED_NEQ(ic, K) = s.sorbed;
         }
@@ -382,9 +385,17 @@ void fluxes(RunContext& ctx, int ic, int N, double dt) {
 }  // namespace
 
 KineticState kinetic_substep(double c0, double s0, double kd_total, double f, double rho, double theta_o,
-                             double kd, double kn, double dt) {
-    const double r_eq = 1.0 + kd_total * rho * f / theta_o;
-    const double r_tot = 1.0 + kd_total * rho / theta_o;
+                             double air_henry, double kd, double kn, double dt) {
+    // The soil air belongs to the equilibrium domain: leaving it out of the
+    // retardations would move (porosity - theta_o) x H x (C0 - C*) per volume
+    // between the phases unbooked, which the step reports as transformation
+    // (or, cut at zero, creates). For a product air_henry is 0 and adds
+    // nothing.
+    const double r_eq = 1.0 + (kd_total * rho * f + air_henry) / theta_o;
+    const double r_tot = 1.0 + (kd_total * rho + air_henry) / theta_o;
+    // Without a positive capacity no concentration holds what the domain
+    // takes (as in the re-solution); with nothing to exchange nothing moves.
+    if (!(r_eq > 0.0)) return {c0, s0, c0 == 0.0 && s0 == 0.0};
     const double a = rho * kd / (theta_o * r_eq);
     const double b = r_tot * kd / r_eq;
     const double sum = b + kn;

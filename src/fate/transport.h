@@ -33,14 +33,22 @@ struct RunContext;
 struct KineticState {
     double conc;    // C*, g/cm3 water
     double sorbed;  // S, g/g soil
+    // false: the equilibrium domain has no positive capacity (water above the
+    // porosity with a large Henry coefficient) while the compartment holds
+    // substance; conc and sorbed are then left as they came in.
+    bool sound = true;
 };
 
 // Exact solution over dt of the exchange between the equilibrium domain and
 // the kinetic sites (desorption rate kd > 0) with first-order transformation
 // kn in the kinetic pool. kd_total is the total sorption coefficient, f the
 // equilibrium share of the sites, rho the bulk density, theta_o the
-// start-of-step water content.
+// start-of-step water content, air_henry the start-of-step soil air's share
+// of the equilibrium domain, (porosity - theta_o) x the Henry coefficient of
+// the previous step. The equilibrium domain holds theta_o x R_eq x C, the
+// amount by which the rest of the step measures it, so that
+// theta_o x R_eq x C + rho x S is kept where kn = 0.
 KineticState kinetic_substep(double c0, double s0, double kd_total, double f, double rho, double theta_o,
-                             double kd, double kn, double dt);
+                             double air_henry, double kd, double kn, double dt);
 
 }  // namespace tarno

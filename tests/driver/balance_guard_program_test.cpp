@@ -35,11 +35,14 @@ struct Case {
 TEST(BalanceGuardProgram, ABrokenBalanceNeverEndsInSuccess) {
     const Case cases[] = {
         // Henry constants whose implied Q10 (2.2E-4) makes the coefficient
-        // enormous in cold soil; each value lies inside its domain.
+        // enormous in cold soil; each value lies inside its domain. With
+        // the soil air part of the kinetic sites' exchange the balance
+        // closes up to 1.0E+4; at 1.0E+8 it still breaks, in the third
+        // year.
         {"Henry 1.0E+0 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+0  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
-         "CHEM.TRN", kExitErrorBox},
+         "CHEM.TRN", kExitNormal},
         {"Henry 1.0E+4 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+4  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
-         "CHEM.TRN", kExitErrorBox},
+         "CHEM.TRN", kExitNormal},
         {"Henry 1.0E+8 and 2.2E-4", {{"1.0E-4  100.0", "1.0E+8  100.0"}}, "THE APPLIED SUBSTANCE (EXAMPLAZOL)",
          "CHEM.TRN", kExitErrorBox},
         // The re-solution finds the root where the fixed-point iteration
@@ -68,16 +71,14 @@ TEST(BalanceGuardProgram, ABrokenBalanceNeverEndsInSuccess) {
         EXPECT_NE(echo.find(std::string("THE MASS BALANCE OF ") + k.compound + " NO LONGER CLOSES"),
                   std::string::npos)
             << echo.substr(echo.size() > 2000 ? echo.size() - 2000 : 0);
-        EXPECT_NE(echo.find("OF SIMULATION YEAR 1:"), std::string::npos);
+        EXPECT_NE(echo.find("OF SIMULATION YEAR "), std::string::npos);
         EXPECT_NE(echo.find("EXTREME HENRY CONSTANTS"), std::string::npos);
         EXPECT_NE(o.err.find("no longer closes at the end of"), std::string::npos) << o.err;
     }
 }
 
 // Henry constants of 1.0E+4 to 1.0E+10 at 20 C with 2.2 times as much at
-// 30 C (the example's ratio): the kinetic sorption leaves the gas phase out
-// of its sub-step, which costs up to about 2E-4 of what enters the soil over
-// three years. These runs end normally.
+// 30 C (the example's ratio): these runs end normally.
 TEST(BalanceGuardProgram, VolatileSubstancesRunToTheirEnd) {
     for (const char* e : {"4", "10"}) {
         SCOPED_TRACE(e);
@@ -87,6 +88,47 @@ TEST(BalanceGuardProgram, VolatileSubstancesRunToTheirEnd) {
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, kExitNormal) << o.err;
         EXPECT_EQ(o.err, "");
+    }
+}
+
+// Every "CUMULATIVE ERROR" value of a pesticide report [kg/ha].
+std::vector<double> cumulative_errors(const std::string& report) {
+    std::vector<double> v;
+    const std::string key = " CUMULATIVE ERROR";
+    for (std::size_t at = report.find(key); at != std::string::npos; at = report.find(key, at + 1))
+        v.push_back(std::stod(report.substr(at + 39, 10)));
+    return v;
+}
+
+// Volatile soil-applied substances (Henry constants of 34 to 100 Pa m3/mol)
+// with kinetic sorption sites (all of them kinetic beyond the equilibrium
+// share, desorption rate 0.1/d): the exchange with the kinetic sites keeps
+// the substance in the soil air, so every balance of the year closes.
+TEST(BalanceGuardProgram, VolatileSubstanceWithKineticSitesCloses) {
+    struct Run {
+        const char* henry20;
+        const char* henry30;
+        const char* sorption;
+    };
+    const Run runs[] = {
+        {"3.4000E+01", "7.4800E+01", "60  1.3  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  1.0  0.1"},
+        {"1.0000E+02", "2.2000E+02", "60  1.1  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  1.0  0.1"},
+        {"1.0000E+02", "2.2000E+02", "3.0  0.9  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  1.0  0.1"},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(std::string(r.henry20) + " " + r.sorption);
+        const ExampleCopy c(1);
+        ASSERT_TRUE(c.edit("EXAMPLE.PSM", "1.0E-4  100.0", std::string(r.henry20) + "  100.0"));
+        ASSERT_TRUE(c.edit("EXAMPLE.PSM", "2.2E-4  120.0", std::string(r.henry30) + "  120.0"));
+        ASSERT_TRUE(c.edit("EXAMPLE.PSM", "60.0  0.90  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  0.30  0.01",
+                           r.sorption));
+        const ProgramOutcome o = c.run();
+        EXPECT_EQ(o.status, kExitNormal) << o.err;
+        for (const char* report : {"CHEM.TRN", "CHEM_A1.TRN", "CHEM_A2.TRN"}) {
+            const std::vector<double> errors = cumulative_errors(c.file(report));
+            EXPECT_GE(errors.size(), 12u) << report;
+            for (const double e : errors) EXPECT_LT(std::fabs(e), 1.0e-6) << report;
+        }
     }
 }
 

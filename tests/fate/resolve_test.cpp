@@ -162,8 +162,10 @@ TEST(Resolve, SaturatedCompartmentWithALargeHenryValue) {
     // Roots solved apart: -0.2 C + 1.5 KD (1.0E6 C)^(e - 1) C = 0.3 T.
     const Case cases[] = {
         // From 0 the factor is the constant one of the minimum concentration,
-        // about -0.2: the first iterate, negative, holds the total already.
-        {"e 2.5 from 0", 2.5, 10.0, 0.0, 1.0e-5, 0.0},
+        // about -0.2: the first iterate is negative, and although the
+        // constant factor rebuilds the total from it, no solution is
+        // negative: the positive root.
+        {"e 2.5 from 0", 2.5, 10.0, 0.0, 1.0e-5, 5.3268952807878981651e-7},
         // From 1.0E-6 an iterate at a negative factor ends the iteration on
         // a concentration that does not hold the total: the positive root.
         {"e 2.5 from 1.0E-6", 2.5, 10.0, 1.0e-6, 1.0e-5, 5.3268952807878981651e-7},
@@ -207,6 +209,65 @@ TEST(Resolve, SaturatedCompartmentWithALargeHenryValue) {
                   std::string::npos)
             << box;
         EXPECT_NE(box.find("WATER CONTENT 0.3, POROSITY 0.25"), std::string::npos) << box;
+    }
+}
+
+// Water far above the porosity with a very large Henry value (theta 0.3,
+// porosity 0.2, Henry 1.0E4): theta + a H = -999.7. For a positive total
+// the re-solution leaves a finite, non-negative concentration that holds
+// the total to its tolerance, or stops the run with the error box.
+TEST(Resolve, SaturatedCompartmentLeavesARootThatHoldsOrStops) {
+    struct Case {
+        const char* what;
+        double kd, exponent, start, total;
+        float tolerance;
+        double root;  // 0: no concentration holds the total, the run stops
+    };
+    const Case cases[] = {
+        // 1.5 x 0.5 x (1.0E6 C)^0.009 reaches 999.7 only at C near 1E341:
+        // the coefficient overflows to infinity first, which is no root.
+        {"root beyond the double range", 0.5, 1.009, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
+        // A constant factor of -249.7: only a negative concentration would
+        // rebuild the total.
+        {"negative constant factor", 500.0, 1.0, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
+        // The root lies where the factor -999.7 + 1.5E6 C crosses 0, which
+        // it does in steps of about 1.1E-13: the amount steps from 0 to
+        // 7.6E-17 between adjacent doubles, and 0.3 x 1.0E-18 lies between.
+        {"no double holds the total", 1.0, 2.0, 1.0e-6, 1.0e-18, 1.0e-15f, 0.0},
+        // From 0 the first iterate is -3.0E-9, which the constant factor of
+        // the minimum concentration rebuilds into the total; the solution is
+        // the positive root of 1.5E6 C^2 - 999.7 C = 3.0E-6.
+        {"positive root from 0", 1.0, 2.0, 0.0, 1.0e-5, 1.0e-6f, 6.6646966755342456406e-4},
+        // The same root to 1.0E-15: the factor there, about 4.5E-3, is a
+        // difference of terms near 1000 that moves in steps of 1.1E-13, so
+        // no double holds the total that closely.
+        {"positive root from 0 to 1.0E-15", 1.0, 2.0, 0.0, 1.0e-5, 1.0e-15f, 0.0},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        auto ctx = column(t.exponent);
+        auto& P = ctx->PEST;
+        ctx->HYDR.POROSITY(2) = 0.2;
+        P.HENRY_OLD(1, 2) = 1.0e4;
+        P.KD(1, 2) = t.kd;
+        P.CONC_SOLUTION(1, 2) = t.start;
+        testing::EchoFile echo(*ctx, "resolve-far-saturated");
+        try {
+            const auto r = resolve_equilibrium(*ctx, 1, 2, 0.3, t.total, HenrySource::Old, t.tolerance);
+            const double C = P.CONC_SOLUTION(1, 2);
+            ASSERT_NE(t.root, 0.0) << "no stop: C " << C << ", total " << r.total;
+            const double tol = static_cast<double>(t.tolerance);
+            EXPECT_TRUE(std::isfinite(C));
+            EXPECT_NEAR(C, t.root, std::max(tol, 1e-14) * t.root);
+            EXPECT_NEAR(r.total, t.total, tol * t.total);
+            EXPECT_NEAR(storage(*ctx, 1, 2, 0.3, 1.0e4) * C / 0.3, t.total, tol * t.total);
+        } catch (const Stop& s) {
+            EXPECT_EQ(t.root, 0.0) << s.message();
+            EXPECT_EQ(s.status(), kExitErrorBox);
+            EXPECT_NE(echo.text().find("NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF COMPOUND 1 IN COMPARTMENT 2:"),
+                      std::string::npos)
+                << echo.text();
+        }
     }
 }
 

@@ -37,7 +37,7 @@ TEST(KineticSubstep, ExchangeWithTheKineticSites) {
     // Kd 1.5, f 2/3, rho 1.5, theta_o 0.3, kd 0.05, dt 1, C0 1e-6, S0 0, no
     // transformation: R_eq = 1 + 1.5*1.5*(2/3)/0.3 = 6, R_tot = 8.5,
     // a = 1.5*0.05/(0.3*6), b = 8.5*0.05/6, eigenvalues 0 and -b.
-    const KineticState s = kinetic_substep(1.0e-6, 0.0, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.05, 0.0, 1.0);
+    const KineticState s = kinetic_substep(1.0e-6, 0.0, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.0, 0.05, 0.0, 1.0);
     expect_rel(s.conc, 9.79887396680579e-07, 1e-14, "C*");
     expect_rel(s.sorbed, 2.4135123983304885e-08, 1e-13, "S");
     // theta_o * R_eq * C + rho * S is conserved.
@@ -45,9 +45,40 @@ TEST(KineticSubstep, ExchangeWithTheKineticSites) {
 
     // With transformation in the kinetic pool the total only falls, and a
     // pool that starts full gives back to the solution.
-    const KineticState d = kinetic_substep(1.0e-6, 2.0e-6, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.05, 0.1, 1.0);
+    const KineticState d = kinetic_substep(1.0e-6, 2.0e-6, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.0, 0.05, 0.1, 1.0);
     EXPECT_LT(0.3 * 6.0 * d.conc + 1.5 * d.sorbed, 0.3 * 6.0 * 1.0e-6 + 1.5 * 2.0e-6);
     EXPECT_GT(d.conc, 1.0e-6);
+}
+
+TEST(KineticSubstep, TheSoilAirBelongsToTheEquilibriumDomain) {
+    // The same exchange with soil air: porosity 0.4 at theta_o 0.3 and a
+    // Henry coefficient of 6, (0.4 - 0.3) * 6 = 0.6: R_eq = 1 + (1.5 + 0.6) /
+    // 0.3 = 8 and R_tot = 1 + (2.25 + 0.6) / 0.3 = 10.5, so a = 1.5 * 0.05 /
+    // 2.4 = 0.03125 and b = 10.5 * 0.05 / 8 = 0.065625: eigenvalues 0 and -b,
+    //   C* = C0 (kd + (b - kd) e^-b) / b = 1e-6 (0.05 + 0.015625 e^-0.065625) / 0.065625,
+    //   S = C0 Kd (1 - f) kd (1 - e^-b) / b.
+    // The capacity theta_o R_eq = 2.4 is the one the step's old storage
+    // takes, theta_o + Kd f rho + (porosity - theta_o) H.
+    const double e = std::exp(-0.065625);
+    const KineticState s = kinetic_substep(1.0e-6, 0.0, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.6, 0.05, 0.0, 1.0);
+    expect_rel(s.conc, 1.0e-6 * (0.05 + 0.015625 * e) / 0.065625, 1e-14, "C*");
+    expect_rel(s.sorbed, 1.0e-6 * 0.5 * 0.05 * (1.0 - e) / 0.065625, 1e-13, "S");
+    EXPECT_NEAR(2.4 * s.conc + 1.5 * s.sorbed, 2.4 * 1.0e-6, 1e-21);
+    // A pool that gives back: what leaves the sites stays in the domain.
+    const KineticState g = kinetic_substep(1.0e-6, 2.0e-6, 1.5, 2.0 / 3.0, 1.5, 0.3, 0.6, 0.05, 0.0, 0.25);
+    EXPECT_NEAR(2.4 * g.conc + 1.5 * g.sorbed, 2.4 * 1.0e-6 + 1.5 * 2.0e-6, 1e-20);
+
+    // Water above the porosity with a large Henry coefficient: no positive
+    // capacity. Nothing to exchange passes; substance is not sound.
+    const double air_henry = (0.25 - 0.3) * 100.0;
+    const KineticState empty = kinetic_substep(0.0, 0.0, 1.5, 2.0 / 3.0, 1.5, 0.3, air_henry, 0.05, 0.0, 1.0);
+    EXPECT_TRUE(empty.sound);
+    EXPECT_EQ(empty.conc, 0.0);
+    EXPECT_EQ(empty.sorbed, 0.0);
+    for (const auto& [c0, s0] : {std::pair{1.0e-6, 0.0}, std::pair{0.0, 1.0e-7}}) {
+        const KineticState held = kinetic_substep(c0, s0, 1.5, 2.0 / 3.0, 1.5, 0.3, air_henry, 0.05, 0.0, 1.0);
+        EXPECT_FALSE(held.sound) << c0 << " " << s0;
+    }
 }
 
 TEST(Transport, HandComputedFourCompartmentStep) {
@@ -198,7 +229,7 @@ TEST(Transport, ProductWithoutFlowOrReactionsKeepsItsAmount) {
     EXPECT_EQ(P.SORBED_NEQ(kProduct, 1), 0.0);
     EXPECT_EQ(P.SORBED_NEQ_START(kProduct, 3), 1.0e-7);
     const KineticState s =
-        kinetic_substep(2.0e-6, 1.0e-7, P.KD(kProduct, 3) / (2.0 / 3.0), 2.0 / 3.0, 1.5, 0.3, 0.02, 0.0, 1.0);
+        kinetic_substep(2.0e-6, 1.0e-7, P.KD(kProduct, 3) / (2.0 / 3.0), 2.0 / 3.0, 1.5, 0.3, 0.0, 0.02, 0.0, 1.0);
     expect_rel(P.CONC_AFTER_NEQ(kProduct, 3), s.conc, 1e-14, "C*");
     expect_rel(P.SORBED_NEQ(kProduct, 3), s.sorbed, 1e-14, "S");
     EXPECT_NEAR(mass_residual(*ctx, kProduct, before), 0.0, 1e-14 * before);
@@ -415,6 +446,45 @@ TEST(Transport, EveryProcessKeepsEachCompoundsMassIdentity) {
         EXPECT_LT(P.VOLAT_FLUX(1), 0.0);
         EXPECT_GT(P.TOT_SOURCE(2), 0.0);
         for (int c = 1; c <= 2; ++c) next_step(*ctx, c);
+    }
+}
+
+TEST(Transport, KineticSitesOfAVolatileSubstanceKeepItsMass) {
+    // The applied substance with a Henry coefficient of about 0.04 in a
+    // porosity of 0.45 and a share of kinetic sites, starting out of
+    // equilibrium with them, without any transformation; the water content
+    // changes from step to step, so the soil air's share of the
+    // equilibrium domain does too. The exchange with the kinetic sites keeps
+    // the amount the step measures: nothing is booked as transformation in
+    // the kinetic domain, and the mass identity closes.
+    auto ctx = transport_column({0.1, 4.9, 5.0, 5.0, 5.0});
+    auto& P = ctx->PEST;
+    auto& W = ctx->HYDR;
+    const int N = 5;
+    volatile_substance(*ctx);
+    P.HENRY_CONST(1, 1) = 100.0;
+    for (int K = 1; K <= N; ++K) {
+        P.HENRY_OLD(1, K) = test::henry(*ctx, 1, K);
+        P.KD(1, K) = 0.4;
+        P.EQ_SITE_FRACTION(1, K) = 0.6;
+        P.NEQ_DESORPTION_RATE(1, K) = 0.1;
+        W.PORE_WATER_VELOCITY(K) = 0.5;
+        set_start(*ctx, 1, K, 1.0e-6 / K, K % 2 ? 0.0 : 4.0e-7);
+    }
+    P.CUR_COMPOUND = 1;
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        ctx->MISC.TIME_STEP = step % 2 ? 1.0 : 0.25;
+        for (int K = 1; K <= N; ++K) {
+            const double th = 0.2 + 0.03 * ((K + step) % 4);
+            W.SOIL_WATER_CONTENT(K) = th;
+            W.SOIL_WATER_STORAGE(K) = th * W.COMP_THICKNESS(K);
+        }
+        const double before = start_amount(*ctx, 1);
+        SLPEST(*ctx);
+        EXPECT_NEAR(P.TOT_NEQ_DEGR(1), 0.0, 1e-14 * before);
+        EXPECT_NEAR(mass_residual(*ctx, 1, before), 0.0, 1e-14 * before);
+        next_step(*ctx, 1);
     }
 }
 
