@@ -5,7 +5,9 @@
 #include "fate/fate.h"
 #include "fate/transport.h"
 #include "fate/transport_fixture.h"
+#include "io/stop.h"
 #include "state/context.h"
+#include "water/echo_file.h"
 
 namespace tarno {
 namespace {
@@ -437,7 +439,7 @@ TEST(Transport, EveryProcessKeepsEachCompoundsMassIdentity) {
             const double before = start_amount(*ctx, c);
             P.CUR_COMPOUND = c;
             SLPEST(*ctx);
-            SCOPED_TRACE(testing::Message() << "step " << step << " compound " << c);
+            SCOPED_TRACE(::testing::Message() << "step " << step << " compound " << c);
             EXPECT_NEAR(mass_residual(*ctx, c, before), 0.0, 1e-13 * before);
             for (int K = 1; K <= N; ++K) EXPECT_GE(P.CONC_SOLUTION_NEW(c, K), 0.0);
         }
@@ -486,6 +488,35 @@ TEST(Transport, KineticSitesOfAVolatileSubstanceKeepItsMass) {
         EXPECT_NEAR(mass_residual(*ctx, 1, before), 0.0, 1e-14 * before);
         next_step(*ctx, 1);
     }
+}
+
+TEST(Transport, KineticSitesWithoutACapacityOfTheEquilibriumDomainStopTheRun) {
+    // Compartment 2 holds more water (0.3) than its porosity (0.2) and the
+    // Henry value of the previous step is 1.0E+4: the soil air's share,
+    // -0.1 x 1.0E+4, outweighs water and sorption, so no concentration
+    // holds what the domain takes. The compartment holds substance: the run
+    // stops with the box rather than divide by a capacity of -999.
+    auto ctx = transport_column({0.1, 4.9, 5.0});
+    auto& P = ctx->PEST;
+    for (int K = 1; K <= 3; ++K) {
+        P.KD(1, K) = 0.4;
+        P.EQ_SITE_FRACTION(1, K) = 0.6;
+        P.NEQ_DESORPTION_RATE(1, K) = 0.1;
+        set_start(*ctx, 1, K, 1.0e-6);
+    }
+    ctx->HYDR.POROSITY(2) = 0.2;
+    P.HENRY_OLD(1, 2) = 1.0e4;
+    P.CUR_COMPOUND = 1;
+    testing::EchoFile echo(*ctx, "kinetic-no-capacity");
+    try {
+        SLPEST(*ctx);
+        ADD_FAILURE() << "no stop";
+    } catch (const Stop& s) {
+        EXPECT_EQ(s.status(), kExitErrorBox);
+        EXPECT_NE(s.message().find("compound 1 in compartment 2"), std::string::npos) << s.message();
+    }
+    EXPECT_NE(echo.text().find("NO SOLUTION CONCENTRATION HOLDS THE AMOUNT OF COMPOUND 1 IN COMPARTMENT 2:"),
+              std::string::npos);
 }
 
 TEST(Transport, UpwardWaterCarriesTheConcentrationBelow) {
