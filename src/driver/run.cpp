@@ -22,6 +22,18 @@ void say(const std::string& message) {
     std::fprintf(stderr, "tarno: %s\n", io::escape_controls(message).c_str());
 }
 
+// The one line that says why a run ends without success. Every stop
+// carries it; a stop that came without one still gets a line, so that a
+// script that logs standard error learns of every failed run. (Other lines,
+// of runs that go on, begin with "warning:".)
+void say_why(const Stop& s) {
+    if (!s.message().empty())
+        say(s.message());
+    else if (s.status() != kExitNormal)
+        say("the run stopped with exit status " + std::to_string(s.status()) +
+            "; see the error box in ECHO.TRN or on the console");
+}
+
 }  // namespace
 
 int run_program(RunContext& ctx) {
@@ -34,7 +46,7 @@ int run_program(RunContext& ctx) {
         status = s.status();
         // The console is buffered: what it holds goes out before the message.
         ctx.console.flush();
-        if (!s.message().empty()) say(s.message());
+        say_why(s);
     } catch (const std::exception& e) {
         // A fault of the program itself: the run still ends in order.
         status = kExitInternal;
@@ -56,7 +68,7 @@ int run_program(RunContext& ctx) {
             append_pending_summary(ctx);
         } catch (const Stop& s) {
             status = s.status();
-            if (!s.message().empty()) say(s.message());
+            say_why(s);
         }
     }
     ctx.files.release_directory_lock();

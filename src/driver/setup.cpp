@@ -72,6 +72,21 @@ void read_or_stop(RunContext& ctx, int unit, const io::Layout& layout,
 std::string version_banner() { return io::list_directed({VERSION_BANNER_TEXT}); }
 std::string empty_record() { return io::list_directed(std::initializer_list<io::Item>{}); }
 
+// The record of the run control file last read, for a message.
+std::string control_record(const RunContext& ctx) {
+    return "record " + std::to_string(ctx.files.record_number(kControlUnit)) + " of file \"" +
+           ctx.files.name(kControlUnit) + "\"";
+}
+
+// A value of the run control file outside its limits: the error box goes to
+// the console (the echo file is not open yet), its message in one line to
+// standard error with the record it stands in.
+[[noreturn]] void console_box_stop(RunContext& ctx, const io::Layout& message, std::initializer_list<io::Item> items) {
+    ctx.console.write(io::error_box(message, items));
+    stop(kExitErrorBox, control_record(ctx) + ": " + io::one_line(io::format(message, items)) +
+                            " (error box on the console)");
+}
+
 // Days in a month in the longest year: a date of the run control file must
 // be a day of the calendar (29 February included).
 bool calendar_date(const RunContext& ctx, int day, int month) {
@@ -113,18 +128,12 @@ void read_control_file(RunContext& ctx) {
     // A number of years outside 1 to 100 would overrun the weather file
     // table or leave the initialisation without a weather file; a date
     // outside the calendar would read the day tables out of bounds.
-    if (misc.NUM_YEARS < 1 || misc.NUM_YEARS > MAX_YEARS) {
-        ctx.console.write(io::error_box(YEAR_LIMIT_MESSAGE, {misc.NUM_YEARS}));
-        stop(kExitErrorBox);
-    }
-    if (!calendar_date(ctx, misc.START_DAY, misc.START_MONTH)) {
-        ctx.console.write(io::error_box(DATE_LIMIT_MESSAGE, {"START", misc.START_DAY, misc.START_MONTH}));
-        stop(kExitErrorBox);
-    }
-    if (!calendar_date(ctx, misc.END_DAY, misc.END_MONTH)) {
-        ctx.console.write(io::error_box(DATE_LIMIT_MESSAGE, {"END", misc.END_DAY, misc.END_MONTH}));
-        stop(kExitErrorBox);
-    }
+    if (misc.NUM_YEARS < 1 || misc.NUM_YEARS > MAX_YEARS)
+        console_box_stop(ctx, YEAR_LIMIT_MESSAGE, {misc.NUM_YEARS});
+    if (!calendar_date(ctx, misc.START_DAY, misc.START_MONTH))
+        console_box_stop(ctx, DATE_LIMIT_MESSAGE, {"START", misc.START_DAY, misc.START_MONTH});
+    if (!calendar_date(ctx, misc.END_DAY, misc.END_MONTH))
+        console_box_stop(ctx, DATE_LIMIT_MESSAGE, {"END", misc.END_DAY, misc.END_MONTH});
 
     // A one-year run that ends before it starts would simulate no day and
     // report success for nothing.
@@ -151,7 +160,8 @@ void read_control_file(RunContext& ctx) {
     misc.NPLOTS = series + misc.NPLOTS_EXTRA;
     if (misc.NPLOTS > MAX_PLOTS) {
         ctx.console.write(io::format(PLOT_LIMIT_BOX, {misc.NPLOTS}));
-        stop(kExitErrorBox);
+        stop(kExitErrorBox, control_record(ctx) + ": " + std::to_string(misc.NPLOTS) +
+                                " time series are more than 180 (error box on the console)");
     }
 
     for (int i = 1; i <= misc.NPLOTS; ++i) {
@@ -160,10 +170,8 @@ void read_control_file(RunContext& ctx) {
                       chr.PLOT_COMPOUND(i)});
         input::check_on_console(ctx, kControlUnit, PLOT_DEPTH, chr.PLOT_DEPTH(i));
         // The compound indexes the compound tables.
-        if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS) {
-            ctx.console.write(io::error_box(PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i}));
-            stop(kExitErrorBox);
-        }
+        if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS)
+            console_box_stop(ctx, PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i});
         if (chr.PLOT_COMPOUND(i) == 0) chr.PLOT_COMPOUND(i) = 1;
     }
 }

@@ -69,7 +69,7 @@ double remembered_frnkd(RunContext& ctx, int ic, int K) {
 
 void report_skipped_application(const RunContext& ctx, int n, const char* reason) {
     const auto& P = ctx.PEST;
-    std::fprintf(stderr, "tarno: application %d (day %d, month %d, year %d, hour %d) is not made: %s\n", n,
+    std::fprintf(stderr, "tarno: warning: application %d (day %d, month %d, year %d, hour %d) is not made: %s\n", n,
                  P.APP_DAY_OF_MONTH(n), P.APP_MONTH(n), P.APP_YEAR(n), P.APP_HOUR(n), reason);
 }
 

@@ -72,17 +72,18 @@ bool new_input_version(const Text<15>& version) {
     return version == "TARNO400" || version == "TARNO401" || version == "TARNO400TILLAGE";
 }
 
-void echo_stop(RunContext& ctx, std::string_view records) {
+void echo_stop(RunContext& ctx, std::string_view records, std::string message) {
     ctx.files.write(kEchoUnit, records);
-    stop(kExitErrorBox);
+    stop(kExitErrorBox, std::move(message));
 }
 
 void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
-    echo_stop(ctx, io::error_box(lines, 2, 10));
+    echo_stop(ctx, io::error_box(lines, 2, 10),
+              io::one_line(std::span<const std::string>(lines.begin(), lines.size())) + "; see ECHO.TRN");
 }
 
 void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {
-    echo_stop(ctx, io::error_box(layout, items, 2, 10));
+    echo_stop(ctx, io::error_box(layout, items, 2, 10), io::one_line(io::format(layout, items)) + "; see ECHO.TRN");
 }
 
 }  // namespace tarno::input

@@ -52,9 +52,17 @@ void rates_by_biodegradation_factor(RunContext& ctx, int c, int h) {
     }
 }
 
-[[noreturn]] void koc_check_stop(RunContext& ctx) {
-    input::echo_stop(ctx, io::format(KOC_CHECK_LINE, {"Combination of pKa and pH  dependent KOC-",
-                                                      "values not reasonable. Please check!"}));
+// The check of compound c's two pH-dependent Koc values: its line in the
+// echo file, and one on standard error naming the compound.
+[[noreturn]] void koc_check_stop(RunContext& ctx, int c) {
+    const std::string name(ctx.CHAR.COMPOUND_NAME(c).trimmed());
+    std::string who = c == 1 ? std::string("the applied substance") : std::string("product ") + PRODUCT_CODE[c];
+    if (!name.empty()) who += " (" + name + ")";
+    input::echo_stop(ctx,
+                     io::format(KOC_CHECK_LINE, {"Combination of pKa and pH  dependent KOC-",
+                                                 "values not reasonable. Please check!"}),
+                     "the combination of the pKa and the pH-dependent Koc values of " + who +
+                         " is not reasonable; see ECHO.TRN");
 }
 
 // Field capacity must lie above the wilting point: the pF curve and the
@@ -139,12 +147,12 @@ void koc_sorption(RunContext& ctx, int c, int h) {
     const double f2 = sp(neutral_fraction(P.PH_REF2(c), pka));
     // Equal neutral fractions (or none at the first pH) leave the two Koc
     // values without a solution.
-    if (f1 == f2 || f1 == 0.0) koc_check_stop(ctx);
+    if (f1 == f2 || f1 == 0.0) koc_check_stop(ctx, c);
     P.KOC_ANION(c) = (P.KOC_REF(c) * f2 - P.KOC_REF2(c) * f1) / (f2 - f1);
     P.KOC_NEUTRAL(c) = (P.KOC_REF(c) - P.KOC_ANION(c) * (1.0 - f1)) / f1;
     P.KOC_HORIZON(h) = P.KOC_NEUTRAL(c) * fh + (1.0 - fh) * P.KOC_ANION(c);
     P.KD(c, h) = oc * P.KOC_HORIZON(h) * 0.01;
-    if (P.KOC_ANION(c) < 0.0 || P.KOC_NEUTRAL(c) < 0.0) koc_check_stop(ctx);
+    if (P.KOC_ANION(c) < 0.0 || P.KOC_NEUTRAL(c) < 0.0) koc_check_stop(ctx, c);
 }
 
 void SONNE(RunContext& ctx) {

@@ -128,7 +128,9 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
     P.DIFF_COEFF_AIR = P.DIFF_COEFF_AIR * 24.0 * 3600.0;
 
     if (P.HENRY_CALC_FLAG == 1) {
-        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0) echo_stop(ctx, solubility_box());
+        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0) echo_stop(ctx, solubility_box(),
+                      "the water solubility of the applied substance is 0 in one of its two volatilisation "
+                      "records, so no Henry constant can be derived; see ECHO.TRN");
         for (int j = 1; j <= 2; ++j)
             P.HENRY_CONST(j, 1) = P.MOLAR_MASS(1) * P.VAPOUR_PRESSURE(j) * (1.0 / P.SOLUBILITY(j));
     }

@@ -33,4 +33,31 @@ std::string error_box(const Layout& message, std::initializer_list<Item> items, 
     return error_box(lines, empty_before, indent);
 }
 
+std::string one_line(std::string_view records) {
+    std::string s;
+    std::size_t start = 0;
+    while (start < records.size()) {
+        std::size_t end = records.find('\n', start);
+        if (end == std::string_view::npos) end = records.size();
+        std::string_view line = records.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string_view::npos) {
+            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+            if (!s.empty()) s += ' ';
+            s += line;
+        }
+        start = end + 1;
+    }
+    return s;
+}
+
+std::string one_line(std::span<const std::string> lines) {
+    std::string s;
+    for (const std::string& l : lines) {
+        if (!s.empty()) s += '\n';
+        s += l;
+    }
+    return one_line(std::string_view(s));
+}
+
 }  // namespace tarno::io

@@ -27,7 +27,8 @@ private:
     int status_;
 };
 
-[[noreturn]] inline void stop(int status, std::string message = {}) {
+// Every stop says on standard error why the run ends, in one line.
+[[noreturn]] inline void stop(int status, std::string message) {
     throw Stop(status, std::move(message));
 }
 

@@ -41,7 +41,7 @@ void check_crop_in_force(RunContext& ctx, int period) {
         return;
     }
     ctx.files.write(kEchoUnit, io::error_box({line}));
-    stop(kExitErrorBox);
+    stop(kExitErrorBox, line + "; see ECHO.TRN");
 }
 
 }  // namespace

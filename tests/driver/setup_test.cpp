@@ -157,7 +157,9 @@ TEST(ControlFile, PlotLimitBoxExactBytes) {
     Recorder rec;
     RunResult r = run_in(dir, &rec);
     EXPECT_EQ(r.status, kExitErrorBox);
-    EXPECT_EQ(r.err, "");  // the box says it all
+    // Standard error repeats it in one line with the record.
+    EXPECT_EQ(r.err, "tarno: record 5 of file \"TARNO.INP\": 181 time series are more than 180 (error box on the "
+                     "console)\n");
     const std::string stars110(110, '*');
     EXPECT_EQ(r.console, kConsoleStart + "\n" + stars110 + "\n" + stars110 + "\n\n\n" + std::string(49, ' ') +
                              "E R R O R\n\n" + std::string(9, ' ') +

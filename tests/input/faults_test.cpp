@@ -158,7 +158,8 @@ TEST(InputFaults, LimitBoxesStopTheRun) {
         r.catalogue();
         EXPECT_EQ(r.stop_status([&](RunContext& c) { read_input(c, k.substance); }), kExitErrorBox);
         EXPECT_EQ(r.echo(), limit_box(k.line));
-        EXPECT_EQ(r.stop_message, "");
+        // Standard error repeats the box's message in one line.
+        EXPECT_EQ(r.stop_message, k.line.substr(1) + "; see ECHO.TRN");
     }
     // At the limits the counts are accepted.
     Reader at_limit;

@@ -1,0 +1,105 @@
+// The ways a run of the built program ends, each with its exit status: a run
+// that fails says why in exactly one line on standard error, beginning
+// "tarno: ", so that a batch script that logs standard error loses none; a
+// run that ends normally writes none. Lines of runs that go on are warnings
+// ("tarno: warning: ...") and count for neither.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/example_copy.h"
+#include "io/stop.h"
+
+namespace tarno::testing {
+namespace {
+
+struct Edit {
+    const char* file;
+    const char* from;
+    const char* to;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    int status;
+    const char* says;  // text the line holds
+    int years = 1;
+    int weather_records = -1;  // >= 0: the first weather file cut to that many records
+};
+
+// The lines of standard error that are not warnings.
+std::vector<std::string> reasons(const std::string& err) {
+    std::vector<std::string> lines;
+    for (const std::string& l : ExampleCopy::split(err))
+        if (l.rfind("tarno: warning:", 0) != 0) lines.push_back(l);
+    return lines;
+}
+
+TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
+    const Case cases[] = {
+        {"normal end", {}, kExitNormal, ""},
+        // Run control file: boxes on the console.
+        {"number of years 0", {{"TARNO.INP", "  1  1  1 31 12", "  0  1  1 31 12"}}, kExitErrorBox,
+         "NUMBER OF YEARS     0 IS OUTSIDE 1 TO 100 (error box on the console)"},
+        {"start date 30 February", {{"TARNO.INP", "  1  1  1 31 12", "  1 30  2 31 12"}}, kExitErrorBox,
+         "START DATE (   30.    2.) IS NOT A DATE OF THE CALENDAR"},
+        {"181 time series", {{"TARNO.INP", "       5      20.0", "     181      20.0"}}, kExitErrorBox,
+         "181 time series are more than 180"},
+        {"time-series compound 12", {{"TARNO.INP", "1.0E9       1", "1.0E9      12"}}, kExitErrorBox,
+         "COMPOUND       12 OF TIME SERIES   5 IS OUTSIDE 0 TO 9"},
+        // Scenario and substance file: boxes in ECHO.TRN.
+        {"unreadable value in the scenario file", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.4x  3"}}, kExitErrorBox,
+         "the input could not be read (INPUT_ERROR 2)"},
+        {"value outside its domain", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  -1.0  3"}}, kExitErrorBox,
+         "SNOW_MELT_COEFF"},
+        {"crop count beyond the limit", {{"EXAMPLE.SCN", "\n3\n1  0.20", "\n403\n1  0.20"}}, kExitErrorBox,
+         "NDC VALUE OF   403 IS GREATER THAN NC VALUE OF   402; see ECHO.TRN"},
+        {"two compartments", {{"EXAMPLE.SCN", "150.0  1.0  30", "150.0  1.0   2"}}, kExitErrorBox,
+         "THE SOIL CORE IS DIVIDED INTO     2 COMPARTMENTS - AT LEAST 3 ARE NEEDED; see ECHO.TRN"},
+        {"pKa and pH-dependent Koc values",
+         {{"EXAMPLE.PSM", "60.0  0.90  7.0  20.0  1.0E-20  10.0  0.0  1.0  0.0  -99.0  0.30  0.01",
+           "10.0  0.90  4.0  4.0  1.0E-20  10.0  0.0  1.0  100.0  6.0  0.30  0.01"}},
+         kExitErrorBox,
+         "the combination of the pKa and the pH-dependent Koc values of the applied substance (EXAMPLAZOL) is not "
+         "reasonable; see ECHO.TRN"},
+        {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
+         kExitErrorBox, "the water solubility of the applied substance is 0"},
+        // Files and the number reader.
+        {"missing substance file", {{"TARNO.INP", "EXAMPLE.PSM", "MISSING.PSM"}}, kExitIoMessage, "MISSING.PSM"},
+        {"unreadable weather value", {{"weather/Y1975.MET", "  1 175     0.154", "  1 175     0.1x4"}},
+         kExitIoMessage, "Y1975.MET"},
+        // Weather: a date that does not match, a file that ends early.
+        {"weather date", {{"weather/Y1975.MET", "  1 275", "  1 375"}}, kExitErrorBox,
+         "does not match the simulation date; see ECHO.TRN"},
+        {"weather file ends early", {}, kExitEarlyEnd, "Y1975.MET", 1, 40},
+        // The daily balance check.
+        {"broken balance", {{"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E+8  100.0"}}, kExitErrorBox,
+         "no longer closes", 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c(k.years);
+        for (const Edit& e : k.edits) ASSERT_TRUE(c.edit(e.file, e.from, e.to)) << e.from;
+        if (k.weather_records >= 0) {
+            const std::vector<std::string> lines = ExampleCopy::split(c.file("weather/Y1975.MET"));
+            std::string cut;
+            for (int i = 0; i <= k.weather_records; ++i) cut += lines[static_cast<std::size_t>(i)] + "\n";
+            ExampleCopy::write(c.dir() / "weather/Y1975.MET", cut);
+        }
+        const ProgramOutcome o = c.run();
+        EXPECT_EQ(o.status, k.status) << o.err;
+        const std::vector<std::string> said = reasons(o.err);
+        if (k.status == kExitNormal) {
+            EXPECT_TRUE(said.empty()) << o.err;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u) << o.err;
+        EXPECT_EQ(said[0].rfind("tarno: ", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(k.says), std::string::npos) << said[0];
+    }
+}
+
+}  // namespace
+}  // namespace tarno::testing
