@@ -131,7 +131,9 @@ double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
 // isotherm's concentration in mg/L, stays finite.
 constexpr double kLargestConcentration = 1.0e300;
 
-[[noreturn]] void no_equilibrium(Storage& st) { no_solution_concentration(st.ctx(), st.compound(), st.compartment(), st.theta()); }
+[[noreturn]] void no_equilibrium(Storage& st) {
+    no_solution_concentration(st.ctx(), st.compound(), st.compartment(), st.theta());
+}
 
 // Whether the total rebuilt from a concentration, S(C) x C / theta, holds
 // the total the re-solution was given to its tolerance.

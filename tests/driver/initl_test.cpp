@@ -543,10 +543,10 @@ TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "tarno: warning: application 1 (day 19, month 7, year 0, hour 0) is not made: it is dated before the start of "
-              "the run\n"
-              "tarno: warning: application 2 (day 10, month 1, year 1, hour 0) is not made: it is dated before the start of "
-              "the run\n");
+              "tarno: warning: application 1 (day 19, month 7, year 0, hour 0) is not made: it is dated before "
+              "the start of the run\n"
+              "tarno: warning: application 2 (day 10, month 1, year 1, hour 0) is not made: it is dated before "
+              "the start of the run\n");
     EXPECT_EQ(P.NEXT_APPLICATION, 3);
 }
 

@@ -138,10 +138,12 @@ TEST(ApplicationDue, PassedDatesAreSkippedWithALineAndHoldNothingBack) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.made, (std::vector<std::string>{"10/5 step 1: application 1", "20/5 step 1: application 5"}));
     EXPECT_EQ(err,
-              "tarno: warning: application 2 (day 400, month 0, year 1, hour 0) is not made: its date passed before it was due\n"
-              "tarno: warning: application 3 (day 1, month 5, year 1, hour 0) is not made: its date passed before it was due\n"
-              "tarno: warning: application 4 (day 12, month 5, year 1, hour 25) is not made: its date passed before it was "
-              "due\n");
+              "tarno: warning: application 2 (day 400, month 0, year 1, hour 0) is not made: its date passed "
+              "before it was due\n"
+              "tarno: warning: application 3 (day 1, month 5, year 1, hour 0) is not made: its date passed "
+              "before it was due\n"
+              "tarno: warning: application 4 (day 12, month 5, year 1, hour 25) is not made: its date passed "
+              "before it was due\n");
 }
 
 TEST(ApplicationDue, APointerAtTheEndOfAFullScheduleGoesNoFurther) {
