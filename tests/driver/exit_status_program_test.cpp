@@ -42,7 +42,8 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         // A first application on 20 May passes the second one's 10 May.
         {"application whose date passed", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1",
          "1  0  0\n27\n20   5   1  1.00  0.0  0.0  0.30  0\n10   5   1", kExitNormal,
-         "tarno: application 2 (day 10, month 5, year 1, hour 0) is not made: its date passed before it was due\n",
+         "tarno: warning: application 2 (day 10, month 5, year 1, hour 0) is not made: its date passed before it "
+         "was due\n",
          nullptr, nullptr},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
