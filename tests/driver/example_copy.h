@@ -19,6 +19,13 @@
 
 namespace tarno::testing {
 
+// One change of an input file of the copy: the first `from` becomes `to`.
+struct Edit {
+    const char* file;
+    const char* from;
+    const char* to;
+};
+
 struct ProgramOutcome {
     int status = -1;
     std::string out, err;

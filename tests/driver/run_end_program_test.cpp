@@ -14,12 +14,6 @@
 namespace tarno::testing {
 namespace {
 
-struct Edit {
-    const char* file;
-    const char* from;
-    const char* to;
-};
-
 struct Case {
     const char* what;
     std::vector<Edit> edits;
