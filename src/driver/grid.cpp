@@ -35,7 +35,7 @@ const io::Layout PLOT_INFO_RECORD{"(T2,A4,T21,A4,T41,F5.0,I8,T61,G10.4,T73,A6)"}
 
 [[noreturn]] void stop_with_box(RunContext& ctx, std::initializer_list<std::string> lines) {
     ctx.files.write(kEchoUnit, io::error_box(lines));
-    stop(kExitErrorBox, io::one_line(std::span<const std::string>(lines.begin(), lines.size())) + "; see ECHO.TRN");
+    stop(kExitErrorBox, io::one_line(lines) + "; see ECHO.TRN");
 }
 
 void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {

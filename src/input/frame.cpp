@@ -78,8 +78,7 @@ void echo_stop(RunContext& ctx, std::string_view records, std::string message) {
 }
 
 void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
-    echo_stop(ctx, io::error_box(lines, 2, 10),
-              io::one_line(std::span<const std::string>(lines.begin(), lines.size())) + "; see ECHO.TRN");
+    echo_stop(ctx, io::error_box(lines, 2, 10), io::one_line(lines) + "; see ECHO.TRN");
 }
 
 void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {

@@ -33,31 +33,33 @@ std::string error_box(const Layout& message, std::initializer_list<Item> items, 
     return error_box(lines, empty_before, indent);
 }
 
+namespace {
+// Appends a line without its leading and trailing blanks, one blank apart
+// from what stands before; a blank line adds nothing.
+void append_trimmed(std::string& s, std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return;
+    if (!s.empty()) s += ' ';
+    s += line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
 std::string one_line(std::string_view records) {
     std::string s;
     std::size_t start = 0;
     while (start < records.size()) {
         std::size_t end = records.find('\n', start);
         if (end == std::string_view::npos) end = records.size();
-        std::string_view line = records.substr(start, end - start);
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first != std::string_view::npos) {
-            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-            if (!s.empty()) s += ' ';
-            s += line;
-        }
+        append_trimmed(s, records.substr(start, end - start));
         start = end + 1;
     }
     return s;
 }
 
-std::string one_line(std::span<const std::string> lines) {
+std::string one_line(std::initializer_list<std::string> lines) {
     std::string s;
-    for (const std::string& l : lines) {
-        if (!s.empty()) s += '\n';
-        s += l;
-    }
-    return one_line(std::string_view(s));
+    for (const std::string& l : lines) append_trimmed(s, l);
+    return s;
 }
 
 }  // namespace tarno::io

@@ -21,6 +21,6 @@ std::string error_box(const Layout& message, std::initializer_list<Item> items, 
 // The message of a box in one line, for standard error: its records (or
 // lines) with their blanks trimmed, joined by one blank.
 std::string one_line(std::string_view records);
-std::string one_line(std::span<const std::string> lines);
+std::string one_line(std::initializer_list<std::string> lines);
 
 }  // namespace tarno::io
