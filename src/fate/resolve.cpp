@@ -127,18 +127,64 @@ double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
     return std::fabs(ga) <= std::fabs(gb) ? double_of(a) : double_of(b);
 }
 
+// Whether the total rebuilt from a concentration, S(C) x C / theta, holds
+// the total the re-solution was given to its tolerance.
+bool holds_total(double held, double total, float tolerance) {
+    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
+}
+
+// The total rebuilt from the concentration x, S(x) x x / theta, as the
+// re-solution rebuilds it at its end; leaves x in CONC_SOLUTION.
+double held_at(Storage& st, double x) { return st.amount(x) / st.theta(); }
+
+// Doubles on either side of the crossing that a bisection judged by the
+// rebuilt total tries one by one (see bisect_held).
+constexpr std::uint64_t kNeighbourSteps = 64;
+
+// Concentration in [lo, hi] (both >= +0) whose rebuilt total meets the
+// total, lying below it at lo and at least at it at hi: the bisection of
+// the bit patterns above, judged by the rebuilt total itself, so that it
+// ends on the test its result must pass. The Freundlich coefficient
+// Kd x base^e / base does not rise or fall evenly at the last bit, and
+// where the storage factor is a small difference of large terms that
+// unevenness can exceed the tolerance: the rebuilt total then zigzags over
+// a few doubles around its crossing, so that the bisection's last pair may
+// miss the total while a double beside it holds it. So when the bisection
+// ends on adjacent doubles without a concentration that holds the total,
+// the doubles beside them are tried, nearest first, up to kNeighbourSteps
+// on each side. Returns a concentration that holds the total, else the end
+// of the last pair nearer to it.
+double bisect_held(Storage& st, double lo, double hi, double total, float tolerance) {
+    const std::uint64_t first = bits_of(lo), last = bits_of(hi);
+    std::uint64_t a = first, b = last;
+    double ga = held_at(st, lo) - total, gb = held_at(st, hi) - total;
+    while (b - a > 1) {
+        const std::uint64_t m = a + (b - a) / 2;
+        const double x = double_of(m);
+        const double held = held_at(st, x);
+        if (holds_total(held, total, tolerance)) return x;
+        const double g = held - total;
+        if (g < 0.0) {
+            a = m;
+            ga = g;
+        } else {
+            b = m;
+            gb = g;
+        }
+    }
+    for (std::uint64_t d = 1; d <= kNeighbourSteps; ++d) {
+        if (a - first >= d && holds_total(held_at(st, double_of(a - d)), total, tolerance)) return double_of(a - d);
+        if (last - b >= d && holds_total(held_at(st, double_of(b + d)), total, tolerance)) return double_of(b + d);
+    }
+    return std::fabs(ga) <= std::fabs(gb) ? double_of(a) : double_of(b);
+}
+
 // Largest concentration a bracket reaches [g/cm3]: 10^6 times it, the
 // isotherm's concentration in mg/L, stays finite.
 constexpr double kLargestConcentration = 1.0e300;
 
 [[noreturn]] void no_equilibrium(Storage& st) {
     no_solution_concentration(st.ctx(), st.compound(), st.compartment(), st.theta());
-}
-
-// Whether the total rebuilt from a concentration, S(C) x C / theta, holds
-// the total the re-solution was given to its tolerance.
-bool holds_total(double held, double total, float tolerance) {
-    return std::fabs(held - total) < static_cast<double>(tolerance) * total;
 }
 
 // Leaves in CONC_SOLUTION the concentration C at which S(C) x C = theta x
@@ -159,9 +205,10 @@ bool holds_total(double held, double total, float tolerance) {
 //    The amount there can leave the double range (the Freundlich
 //    coefficient overflows long before the largest bound) or step over y
 //    between adjacent doubles (where S(C) crosses 0 it is a small difference
-//    of large terms), so the concentration found must hold the total as the
-//    re-solution rebuilds it. Where none does the run stops rather than
-//    create or destroy substance.
+//    of large terms), so the bisection is judged by the total as the
+//    re-solution rebuilds it, and the concentration found must hold it.
+//    Where no double does the run stops rather than create or destroy
+//    substance.
 bool bracket_equilibrium(Storage& st, double total, float tolerance) {
     const double y = st.theta() * total;
     if (!(y > 0.0) || !std::isfinite(y)) return false;
@@ -192,9 +239,9 @@ bool bracket_equilibrium(Storage& st, double total, float tolerance) {
             hi = st.amount(double_of(a)) >= st.amount(double_of(z)) ? double_of(a) : double_of(z);
         }
     }
-    if (!(st.amount(hi) >= y)) no_equilibrium(st);
-    const double x = bisect(st, 0.0, hi, y, tolerance);
-    if (!holds_total(st.amount(x) / st.theta(), total, tolerance)) no_equilibrium(st);
+    if (!(held_at(st, hi) >= total)) no_equilibrium(st);
+    const double x = bisect_held(st, 0.0, hi, total, tolerance);
+    if (!holds_total(held_at(st, x), total, tolerance)) no_equilibrium(st);
     return true;
 }
 
@@ -230,14 +277,28 @@ struct Standing {
     return {passes, found, st.x(), st.s()};
 }
 
-// The bracketing of a converged re-solution whose concentration does not
-// hold the total: only where theta + a H <= 0.
-[[gnu::cold, gnu::noinline]] Standing bracket_unheld(RunContext& ctx, int c, int K, double theta, HenrySource henry,
-                                                     int passes, double x, double s, double total, float tolerance) {
-    Storage st(ctx, c, K, theta, henry, x, s);
-    if (st.theta_air_term() > 0.0) return {passes, false, st.x(), st.s()};
-    const bool found = bracket_equilibrium(st, total, tolerance);
-    return {passes, found, st.x(), st.s()};
+// The end of a re-solution in a compartment whose water content lies above
+// its porosity, with the storage factor s at the concentration x (the one in
+// CONC_SOLUTION) and the total rebuilt from it in res.total. Returns false
+// where theta + a H > 0: that end is the common one. Where theta + a H <= 0
+// the factor there can change so fast that an iterate converged to the
+// tolerance does not hold the total, and a division of the rebuilt total by
+// the factor can move the concentration off the one that holds it. So a
+// converged iterate that does not hold the total is bracketed, and the
+// concentration found is left as it is: it rebuilds exactly the total
+// returned.
+[[gnu::cold, gnu::noinline]] bool end_above_porosity(RunContext& ctx, int c, int K, double theta, HenrySource henry,
+                                                     ResolveResult& res, Standing& at, double total,
+                                                     float tolerance) {
+    Storage st(ctx, c, K, theta, henry, at.x, at.s);
+    if (st.theta_air_term() > 0.0) return false;
+    if (total > 0.0 && !res.bracketed && !holds_total(res.total, total, tolerance) &&
+        bracket_equilibrium(st, total, tolerance)) {
+        res.bracketed = true;
+        res.total = held_at(st, st.x());
+        at = {res.passes, true, st.x(), st.s()};
+    }
+    return true;
 }
 
 // The iteration of a re-solution that has not converged within kWatchFrom
@@ -340,18 +401,16 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
             break;
         }
     }
-    double sf = factor_at(conc);
+    const double sf = factor_at(conc);
     res.total = sf * conc / theta;
-    // An iteration that converged where the storage factor is not positive
-    // (theta + a H <= 0) can settle where the factor changes too fast for
-    // its iterate to hold the total; there the root is bracketed as well.
-    // With theta + a H > 0 every converged iteration stands as it is.
-    if (total > 0.0 && !res.bracketed && !holds_total(res.total, total, tolerance)) [[unlikely]] {
-        const Standing w = bracket_unheld(ctx, c, K, theta, henry, res.passes, s_conc, s, total, tolerance);
-        if (w.bracketed) {
-            res.bracketed = take(w);
-            sf = factor_at(conc);
-            res.total = sf * conc / theta;
+    // With the air-filled porosity not negative theta + a H >= theta > 0
+    // (Henry values are never negative), and every converged iteration
+    // stands as it is.
+    if (!(ctx.HYDR.POROSITY(K) >= theta)) [[unlikely]] {
+        Standing at{res.passes, res.bracketed, s_conc, s};
+        if (end_above_porosity(ctx, c, K, theta, henry, res, at, total, tolerance)) {
+            take(at);
+            return res;
         }
     }
     conc = theta * res.total / sf;

@@ -50,10 +50,11 @@ struct ResolveResult {
 // iteration that reaches the pass cap or repeats an iterate leaves, for a
 // positive total, the concentration that holds the total to the tolerance;
 // a compartment in which none does (water above the porosity, a large Henry
-// coefficient) stops the run with an error box in the echo file. The
-// caller decides whether to store it. start_factor, when given, is the
-// storage factor at the concentration CONC_SOLUTION(c, K) holds on entry,
-// bit for bit as the iteration would form it.
+// coefficient) stops the run with an error box in the echo file. Where
+// theta + a H <= 0 the concentration left rebuilds exactly the total
+// returned. The caller decides whether to store it. start_factor, when
+// given, is the storage factor at the concentration CONC_SOLUTION(c, K)
+// holds on entry, bit for bit as the iteration would form it.
 ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, double total,
                                   HenrySource henry, float tolerance, const double* start_factor = nullptr);
 

@@ -219,36 +219,49 @@ TEST(Resolve, SaturatedCompartmentWithALargeHenryValue) {
 TEST(Resolve, SaturatedCompartmentLeavesARootThatHoldsOrStops) {
     struct Case {
         const char* what;
-        double kd, exponent, start, total;
+        double kd, exponent, henry, start, total;
         float tolerance;
         double root;  // 0: no concentration holds the total, the run stops
     };
     const Case cases[] = {
         // 1.5 x 0.5 x (1.0E6 C)^0.009 reaches 999.7 only at C near 1E341:
         // the coefficient overflows to infinity first, which is no root.
-        {"root beyond the double range", 0.5, 1.009, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
+        {"root beyond the double range", 0.5, 1.009, 1.0e4, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
         // A constant factor of -249.7: only a negative concentration would
         // rebuild the total.
-        {"negative constant factor", 500.0, 1.0, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
+        {"negative constant factor", 500.0, 1.0, 1.0e4, 1.0e-6, 1.0e-5, 1.0e-6f, 0.0},
         // The root lies where the factor -999.7 + 1.5E6 C crosses 0, which
         // it does in steps of about 1.1E-13: the amount steps from 0 to
         // 7.6E-17 between adjacent doubles, and 0.3 x 1.0E-18 lies between.
-        {"no double holds the total", 1.0, 2.0, 1.0e-6, 1.0e-18, 1.0e-15f, 0.0},
+        {"no double holds the total", 1.0, 2.0, 1.0e4, 1.0e-6, 1.0e-18, 1.0e-15f, 0.0},
         // From 0 the first iterate is -3.0E-9, which the constant factor of
         // the minimum concentration rebuilds into the total; the solution is
         // the positive root of 1.5E6 C^2 - 999.7 C = 3.0E-6.
-        {"positive root from 0", 1.0, 2.0, 0.0, 1.0e-5, 1.0e-6f, 6.6646966755342456406e-4},
+        {"positive root from 0", 1.0, 2.0, 1.0e4, 0.0, 1.0e-5, 1.0e-6f, 6.6646966755342456406e-4},
         // The same root to 1.0E-15: the factor there, about 4.5E-3, is a
         // difference of terms near 1000 that moves in steps of 1.1E-13, so
         // no double holds the total that closely.
-        {"positive root from 0 to 1.0E-15", 1.0, 2.0, 0.0, 1.0e-5, 1.0e-15f, 0.0},
+        {"positive root from 0 to 1.0E-15", 1.0, 2.0, 1.0e4, 0.0, 1.0e-5, 1.0e-15f, 0.0},
+        // theta + a H = 0.3 - 0.1 x 5 = -0.2: the root of
+        // 1.5E8 C^2 - 0.2 C = 0.3 x 3.05 is 7.81031634285784780E-5. The total
+        // rebuilt from the doubles there misses it by -1.02, -0.44, -0.29,
+        // +0.15, +0.44 and +1.02 times the tolerance from 7.8103163428578444E-5
+        // up: a bisection judged by the amount S(C) C alone ended on the first
+        // and stopped, though the next four hold the total.
+        {"a double beside the amount's crossing holds the total", 100.0, 2.0, 5.0, 0.0, 0.05 * 61,
+         1.0e-15f, 7.8103163428578478e-5},
+        // The root of 1.5E6 C^2 - 999.7 C = 0.3 x 0.5 is 7.926290826001766E-4.
+        // The iteration converges there; a last division of the rebuilt
+        // total by the factor moved the concentration by an ulp, to one whose
+        // rebuilt total misses 0.5 by twice the tolerance.
+        {"the concentration left holds the total", 1.0, 2.0, 1.0e4, 0.0, 0.5, 1.0e-15f, 7.926290826001766e-4},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
         auto ctx = column(t.exponent);
         auto& P = ctx->PEST;
         ctx->HYDR.POROSITY(2) = 0.2;
-        P.HENRY_OLD(1, 2) = 1.0e4;
+        P.HENRY_OLD(1, 2) = t.henry;
         P.KD(1, 2) = t.kd;
         P.CONC_SOLUTION(1, 2) = t.start;
         testing::EchoFile echo(*ctx, "resolve-far-saturated");
@@ -260,7 +273,9 @@ TEST(Resolve, SaturatedCompartmentLeavesARootThatHoldsOrStops) {
             EXPECT_TRUE(std::isfinite(C));
             EXPECT_NEAR(C, t.root, std::max(tol, 1e-14) * t.root);
             EXPECT_NEAR(r.total, t.total, tol * t.total);
-            EXPECT_NEAR(storage(*ctx, 1, 2, 0.3, 1.0e4) * C / 0.3, t.total, tol * t.total);
+            // The concentration left rebuilds the very total returned.
+            EXPECT_EQ(storage(*ctx, 1, 2, 0.3, t.henry) * C / 0.3, r.total);
+            EXPECT_NEAR(storage(*ctx, 1, 2, 0.3, t.henry) * C / 0.3, t.total, tol * t.total);
         } catch (const Stop& s) {
             EXPECT_EQ(t.root, 0.0) << s.message();
             EXPECT_EQ(s.status(), kExitErrorBox);
