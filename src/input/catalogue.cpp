@@ -45,6 +45,7 @@ void read_crop_catalogue(RunContext& ctx) {
         for (int m = 1; m <= 12; ++m)
             input::check(ctx, kCatalogueUnit, input::catalogue_domain::HAUDE_FACTOR, f(r, m), r, m);
     }
+    ctx.HYDR.HAUDE_CROP_COUNT = n > 0 ? n : 0;
     if (ctx.files.is_open(kCatalogueUnit)) ctx.files.close(kCatalogueUnit);
 }
 

@@ -203,6 +203,9 @@ struct HydrRecord {
     Arr<double, 1, 402> MACROPORE_FLOW_TO_COMP{};
     Arr<double, 1, 402> DISPERSION_LENGTH{};
     Arr2<double, 0, 49, 1, 12> HAUDE_FACTOR{};
+    // Crop lines read from HAUDE.DAT: catalogue crops 0 to this count - 1
+    // have Haude factors.
+    int HAUDE_CROP_COUNT{};
     double PF_CURVE_A{};
     double PF_CURVE_B{};
     int ROOT_COMPARTMENTS{};

@@ -12,6 +12,7 @@
 #include "state/context.h"
 #include "state/depth_walk.h"
 #include "water/crop.h"
+#include "water/flow.h"
 #include "water/water.h"
 
 namespace tarno {
@@ -22,29 +23,32 @@ constexpr int kLastCatalogueCrop = 49;
 
 bool divisible_by_4(int year) { return year % 4 == 0; }
 
-// A crop period coming into force must name a crop-table row whose catalogue
-// number lies in the crop catalogue: the growth reads that row and the
-// evapotranspiration reads the catalogue's factors through it.
-void check_crop_in_force(RunContext& ctx, int period) {
+// A crop period coming into force must find a crop-table row of its own
+// crop number (has_row), whose catalogue number lies in the crop catalogue:
+// the growth, the irrigation and the crop-surface processes read that row,
+// and the evapotranspiration reads the catalogue's factors through it. A
+// period without a row of its own would grow the row of an earlier period.
+void check_crop_in_force(RunContext& ctx, int period, bool has_row) {
     const CropRecord& c = ctx.CROP;
     const int row = c.CURRENT_CROP;
-    std::string line;
-    if (row < 1 || row > std::min(c.NDC, NC)) {
-        line = "CROP PERIOD " + std::to_string(period) + ": CROP NUMBER " +
-               std::to_string(c.PERIOD_CROP(period)) +
-               " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION";
-    } else if (c.CROP_CATALOG_NO(row) < 0 || c.CROP_CATALOG_NO(row) > kLastCatalogueCrop) {
-        line = "CROP PERIOD " + std::to_string(period) + ": CATALOGUE NUMBER " +
-               std::to_string(c.CROP_CATALOG_NO(row)) + " OF CROP ROW " + std::to_string(row) +
-               " IS OUTSIDE THE CROP CATALOGUE (0 TO 49)";
-    } else {
-        return;
+    if (!has_row || row < 1 || row > std::min(c.NDC, NC)) {
+        crop_input_stop(ctx, "CROP PERIOD " + std::to_string(period) + ": CROP NUMBER " +
+                                 std::to_string(c.PERIOD_CROP(period)) +
+                                 " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION");
     }
-    ctx.files.write(kEchoUnit, io::error_box({line}));
-    stop(kExitErrorBox, line + "; see ECHO.TRN");
+    if (c.CROP_CATALOG_NO(row) < 0 || c.CROP_CATALOG_NO(row) > kLastCatalogueCrop) {
+        crop_input_stop(ctx, "CROP PERIOD " + std::to_string(period) + ": CATALOGUE NUMBER " +
+                                 std::to_string(c.CROP_CATALOG_NO(row)) + " OF CROP ROW " + std::to_string(row) +
+                                 " IS OUTSIDE THE CROP CATALOGUE (0 TO 49)");
+    }
 }
 
 }  // namespace
+
+void crop_input_stop(RunContext& ctx, const std::string& message) {
+    if (ctx.files.is_open(kEchoUnit)) ctx.files.write(kEchoUnit, io::error_box({message}));
+    stop(kExitErrorBox, message + "; see ECHO.TRN");
+}
 
 int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,
                      int maturation_year) {
@@ -68,8 +72,10 @@ int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,
 
 double growth_fraction(int days_since_emergence, int days_to_maturity) {
     if (days_to_maturity <= 0) return 1.0;
-    // Single-precision reciprocal and product, as the growth fraction has
-    // always been formed; only the result is kept as a double.
+    // g = n x (1/m) with the reciprocal and the product in single precision:
+    // the root zone's whole number of compartments is cut from g x depth, so
+    // the last bits of g decide the day on which the zone deepens. Only the
+    // result is kept as a double.
     const float g = static_cast<float>(days_since_emergence) *
                     (1.0f / static_cast<float>(days_to_maturity));
     return static_cast<double>(std::min(1.0f, g));
@@ -85,6 +91,7 @@ void PLGROW(RunContext& ctx) {
 
     // 1. Emergence of every period dated today; the last one stays in force.
     int emerged = 0;
+    bool emerged_has_row = false;
     const int* emergence_day = c.EMERGENCE_DAY.data();  // period per at per - 1
     const int periods = std::min(c.NCPDS, NC);
     for (int per = 1; per <= periods; ++per) {
@@ -93,14 +100,20 @@ void PLGROW(RunContext& ctx) {
         m.CROP_ON_FIELD = 1;
         hy.SURFACE_CONDITION = 2;
         m.DAYS_SINCE_EMERGENCE = 0;
-        for (int i = 1; i <= std::min(c.NDC, NC); ++i)
-            if (c.CROP_CATALOG_NO(i) == c.PERIOD_CROP(per)) c.CURRENT_CROP = i;
+        bool has_row = false;
+        for (int i = 1; i <= std::min(c.NDC, NC); ++i) {
+            if (c.CROP_CATALOG_NO(i) == c.PERIOD_CROP(per)) {
+                c.CURRENT_CROP = i;
+                has_row = true;
+            }
+        }
         c.CROP_SEASON = per;
         c.DAYS_TO_MATURITY(per) = days_to_maturity(c.EMERGENCE_DAY(per), c.EMERGENCE_YEAR(per),
                                                    c.MATURATION_DAY(per), c.MATURATION_YEAR(per));
         emerged = per;
+        emerged_has_row = has_row;
     }
-    if (emerged != 0) check_crop_in_force(ctx, emerged);
+    if (emerged != 0) check_crop_in_force(ctx, emerged, emerged_has_row);
 
     // 2. Nothing grows without a crop on the field.
     hy.CANOPY_CAPACITY = 0.0;

@@ -39,11 +39,18 @@ double temperature_method(RunContext& ctx) {
     return SP_0_021 * (dl * dl) * ES(ctx.MET.AIR_TEMP) * KC(ctx) / (th + 273.0);
 }
 
-// Haude method [cm/d] with catalogue crop k.
+// Haude method [cm/d] with catalogue crop k. A crop that HAUDE.DAT has no
+// line for has no factors: its factors of 0 would give no evapotranspiration
+// at all.
 double haude_method(RunContext& ctx, int k) {
     if (k < 0 || k > 49)
         water_limit_stop(ctx, "EVAPOTRANSPIRATION: CATALOGUE CROP " + std::to_string(k) +
                                   " HAS NO HAUDE FACTORS (0 TO 49)");
+    const int lines = ctx.HYDR.HAUDE_CROP_COUNT;
+    if (k >= lines)
+        crop_input_stop(ctx, "HAUDE METHOD: CATALOGUE CROP " + std::to_string(k) + " HAS NO LINE IN HAUDE.DAT (" +
+                                 (lines > 0 ? "ITS LINES ARE CROPS 0 TO " + std::to_string(lines - 1) : "IT HAS NO CROP LINES") +
+                                 ") - CHECK HAUDE.DAT");
     return (1.0 - 0.01 * ctx.MET.REL_HUMIDITY) * ctx.HYDR.HAUDE_FACTOR(k, ctx.MISC.MONTH) *
            ES(ctx.MET.TEMP_HAUDE) * 0.1;
 }

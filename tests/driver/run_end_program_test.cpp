@@ -58,6 +58,20 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          kExitErrorBox,
          "the combination of the pKa and the pH-dependent Koc values of the applied substance (EXAMPLAZOL) is not "
          "reasonable; see ECHO.TRN"},
+        // Crops: a period whose crop (4, POTATOES) has no crop row, though a
+        // row was in force before it; a crop (3, MAIZE, in year 2) that
+        // HAUDE.DAT has no line for under the Haude method; the same under
+        // method 4 on weather records that all give their evapotranspiration,
+        // which need no factors.
+        {"crop period without its crop row",
+         {{"EXAMPLE.SCN", "  250401  150801  101001       2", "  250401  150801  101001       4"}}, kExitErrorBox,
+         "CROP PERIOD 1: CROP NUMBER 4 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN"},
+        {"crop without a Haude line", {{"HAUDE.DAT", " 6\n", " 3\n"}}, kExitErrorBox,
+         "HAUDE METHOD: CATALOGUE CROP 3 HAS NO LINE IN HAUDE.DAT (ITS LINES ARE CROPS 0 TO 2) - CHECK HAUDE.DAT; see "
+         "ECHO.TRN",
+         2},
+        {"crop without a Haude line, evapotranspiration given",
+         {{"HAUDE.DAT", " 6\n", " 3\n"}, {"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  4"}}, kExitNormal, "", 2},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Files and the number reader.

@@ -175,16 +175,33 @@ TEST(CropCalendar, LaterPeriodOfTheDayIsInForce) {
     EXPECT_EQ(ctx->HYDR.CANOPY_CAPACITY, 0.125);
     EXPECT_EQ(ctx->HYDR.ROOT_COMPARTMENTS, 5);
 
-    // A period whose crop number has no row keeps the row in force.
+    // A period without a row of its own, emerging on the day of a later
+    // period that has one, is never in force: nothing refuses it.
+    c.NCPDS = 5;
     c.PERIOD_CROP(4) = 9;
     c.EMERGENCE_DAY(4) = 130;
     c.EMERGENCE_YEAR(4) = 1;
-    c.MATURATION_DAY(4) = 230;
-    c.MATURATION_YEAR(4) = 1;
+    c.PERIOD_CROP(5) = 8;
+    c.EMERGENCE_DAY(5) = 130;
+    c.EMERGENCE_YEAR(5) = 1;
     grow_on(*ctx, 130);
-    EXPECT_EQ(c.CROP_SEASON, 4);
-    EXPECT_EQ(c.CURRENT_CROP, 3);
-    EXPECT_EQ(c.CROP_COVER, 0.0049999998882412910);
+    EXPECT_EQ(c.CROP_SEASON, 5);
+    EXPECT_EQ(c.CURRENT_CROP, 2);
+
+    // A period in force without a row of its own stops the run, though a row
+    // of an earlier period is in force: it would grow that crop instead.
+    c.PERIOD_CROP(5) = 9;
+    c.EMERGENCE_DAY(5) = 140;
+    testing::EchoFile echo(*ctx, "crop_no_row");
+    try {
+        grow_on(*ctx, 140);
+        ADD_FAILURE() << "no stop for a period without a crop row";
+    } catch (const Stop& s) {
+        EXPECT_EQ(s.status(), kExitErrorBox);
+        EXPECT_EQ(s.message(),
+                  "CROP PERIOD 5: CROP NUMBER 9 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN");
+    }
+    EXPECT_NE(echo.text().find("CROP PERIOD 5: CROP NUMBER 9 HAS NO ROW"), std::string::npos);
 }
 
 TEST(CropCalendar, FullDepthRootsOnTheUniformGrid) {

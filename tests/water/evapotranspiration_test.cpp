@@ -5,6 +5,7 @@
 
 #include "io/stop.h"
 #include "state/context.h"
+#include "water/echo_file.h"
 #include "water/flow.h"
 #include "water/water.h"
 
@@ -39,6 +40,7 @@ std::unique_ptr<RunContext> et_context(int method) {
     ctx->MET.DAYLIGHT_HOURS(6) = 12.0;
     H.HAUDE_FACTOR(7, 6) = 0.3;
     H.HAUDE_FACTOR(0, 6) = 0.2;
+    H.HAUDE_CROP_COUNT = 8;
     ctx->MET.AIR_TEMP = 25.0;
     ctx->MET.TEMP_HAUDE = 25.0;
     ctx->MET.REL_HUMIDITY = 70.0;
@@ -100,6 +102,59 @@ TEST(PotentialEvapotranspiration, ByMethod) {
         EXPECT_NEAR(ctx->HYDR.POTENTIAL_ET, 0.5 * c.pet, 1e-15) << c.what;
         EXPECT_GE(ctx->HYDR.CANOPY_STORAGE, 0.0) << c.what;
         EXPECT_LE(ctx->HYDR.CANOPY_STORAGE, 0.01) << c.what;
+    }
+}
+
+// HAUDE.DAT with lines for catalogue crops 0 to 6 only: crop 7 has no
+// factors. A step that needs them stops with the box; the methods and
+// records that do not need them run on.
+TEST(PotentialEvapotranspiration, HaudeFactorsOfACropWithoutCatalogueLine) {
+    struct Case {
+        const char* what;
+        int method;
+        double et_input;
+        int on_field;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"haude", 3, 0.4, 1, true},
+        {"given missing", 4, -1.0, 1, true},
+        {"given", 4, 0.35, 1, false},
+        {"haude without a crop on the field: row 0", 3, 0.4, 0, false},
+        {"temperature", 1, -1.0, 1, false},
+        {"pan", 0, 0.4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ctx = et_context(c.method);
+        ctx->HYDR.HAUDE_CROP_COUNT = 7;
+        ctx->MET.ET_INPUT = c.et_input;
+        ctx->MISC.CROP_ON_FIELD = c.on_field;
+        testing::EchoFile echo(*ctx, "haude_line");
+        try {
+            EVPOTR(*ctx);
+            EXPECT_FALSE(c.stops);
+            EXPECT_GT(ctx->HYDR.POTENTIAL_ET, 0.0);
+        } catch (const Stop& s) {
+            EXPECT_TRUE(c.stops);
+            EXPECT_EQ(s.status(), kExitErrorBox);
+            const std::string line =
+                "HAUDE METHOD: CATALOGUE CROP 7 HAS NO LINE IN HAUDE.DAT (ITS LINES ARE CROPS 0 TO 6) - CHECK HAUDE.DAT";
+            EXPECT_EQ(s.message(), line + "; see ECHO.TRN");
+            EXPECT_NE(echo.text().find("          " + line + "\n"), std::string::npos) << echo.text();
+        }
+    }
+    // Without any crop line even the bare field has no factors.
+    auto bare = et_context(3);
+    bare->HYDR.HAUDE_CROP_COUNT = 0;
+    bare->MISC.CROP_ON_FIELD = 0;
+    try {
+        EVPOTR(*bare);
+        ADD_FAILURE() << "no stop without crop lines";
+    } catch (const Stop& s) {
+        EXPECT_EQ(s.message(),
+                  "HAUDE METHOD: CATALOGUE CROP 0 HAS NO LINE IN HAUDE.DAT (IT HAS NO CROP LINES) - CHECK HAUDE.DAT; "
+                  "see ECHO.TRN");
     }
 }
 

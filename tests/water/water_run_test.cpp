@@ -85,6 +85,7 @@ std::unique_ptr<RunContext> scenario(int module) {
         H.HAUDE_FACTOR(0, m) = 0.2 + 0.05 * season;
         H.HAUDE_FACTOR(3, m) = 0.25 + 0.1 * season;
     }
+    H.HAUDE_CROP_COUNT = 4;
     ctx->MET.PAN_COEFF(1, 0) = 0.6;
     ctx->MET.PAN_COEFF(1, 1) = 1.1;
     ctx->MET.PAN_COEFF(1, 2) = 0.8;
