@@ -138,11 +138,8 @@ void read_control_file(RunContext& ctx) {
     // A one-year run that ends before it starts would simulate no day and
     // report success for nothing.
     if (misc.NUM_YEARS == 1 && (misc.END_MONTH < misc.START_MONTH ||
-                                (misc.END_MONTH == misc.START_MONTH && misc.END_DAY < misc.START_DAY))) {
-        ctx.console.write(io::error_box(DATE_ORDER_MESSAGE,
-                                        {misc.END_DAY, misc.END_MONTH, misc.START_DAY, misc.START_MONTH}));
-        stop(kExitErrorBox, "the end date lies before the start date of a one-year run");
-    }
+                                (misc.END_MONTH == misc.START_MONTH && misc.END_DAY < misc.START_DAY)))
+        console_box_stop(ctx, DATE_ORDER_MESSAGE, {misc.END_DAY, misc.END_MONTH, misc.START_DAY, misc.START_MONTH});
 
     misc.TIME_STEP = setup_time_step(step_field);
 

@@ -39,6 +39,10 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "NUMBER OF YEARS     0 IS OUTSIDE 1 TO 100 (error box on the console)"},
         {"start date 30 February", {{"TARNO.INP", "  1  1  1 31 12", "  1 30  2 31 12"}}, kExitErrorBox,
          "START DATE (   30.    2.) IS NOT A DATE OF THE CALENDAR"},
+        {"end before the start of a one-year run", {{"TARNO.INP", "  1  1  1 31 12", "  1  2  1  1  1"}},
+         kExitErrorBox,
+         "record 1 of file \"TARNO.INP\": END DATE (    1.    1.) LIES BEFORE THE START DATE (    2.    1.) OF A "
+         "ONE-YEAR RUN (error box on the console)"},
         {"181 time series", {{"TARNO.INP", "       5      20.0", "     181      20.0"}}, kExitErrorBox,
          "181 time series are more than 180"},
         {"time-series compound 12", {{"TARNO.INP", "1.0E9       1", "1.0E9      12"}}, kExitErrorBox,
