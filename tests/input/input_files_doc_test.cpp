@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -134,12 +133,45 @@ Declared evaluate(const std::string& name, const std::string& expression) {
     return {name, field, d};
 }
 
+// ------------------------------------------------ scanning the source text
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::size_t skip_spaces(const std::string& text, std::size_t at) {
+    while (at < text.size() && is_space(text[at])) ++at;
+    return at;
+}
+
+// End of the run of characters from `at` that `keep` accepts.
+template <class Keep>
+std::size_t span(const std::string& text, std::size_t at, Keep keep) {
+    while (at < text.size() && keep(text[at])) ++at;
+    return at;
+}
+
+bool name_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Every definition `Domain NAME = expression;` of a source file.
 std::vector<Declared> declared_domains(const fs::path& file) {
     const std::string text = read_file(file);
-    static const std::regex definition(R"(Domain\s+([A-Z0-9_]+)\s*=\s*([^;]+);)");
+    const std::string keyword = "Domain";
     std::vector<Declared> out;
-    for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it)
-        out.push_back(evaluate((*it)[1], (*it)[2]));
+    std::size_t at = text.find(keyword);
+    while (at != std::string::npos) {
+        const std::size_t after = at + keyword.size();
+        const std::size_t name = skip_spaces(text, after);
+        const std::size_t name_end = span(text, name, name_char);
+        const std::size_t eq = skip_spaces(text, name_end);
+        const std::size_t expression = skip_spaces(text, eq + 1);
+        const std::size_t semicolon = text.find(';', expression);
+        if (name == after || name_end == name || eq >= text.size() || text[eq] != '=' ||
+            semicolon == std::string::npos || semicolon == expression) {
+            at = text.find(keyword, after);
+            continue;
+        }
+        out.push_back(evaluate(text.substr(name, name_end - name), text.substr(expression, semicolon - expression)));
+        at = text.find(keyword, semicolon + 1);
+    }
     return out;
 }
 
@@ -345,8 +377,15 @@ TEST(InputFilesReference, EveryCheckedRangeStandsWithItsFieldAndNoOther) {
 // code of `code == "INFL"`.
 std::set<std::string> compared_texts(const std::string& text, const std::string& variable) {
     std::set<std::string> out;
-    const std::regex r(variable + R"re(\s*==\s*"([^"]*)")re");
-    for (std::sregex_iterator it(text.begin(), text.end(), r), end; it != end; ++it) out.insert((*it)[1]);
+    for (std::size_t at = text.find(variable); at != std::string::npos; at = text.find(variable, at + 1)) {
+        const std::size_t op = skip_spaces(text, at + variable.size());
+        if (text.compare(op, 2, "==") != 0) continue;
+        const std::size_t quote = skip_spaces(text, op + 2);
+        if (quote >= text.size() || text[quote] != '"') continue;
+        const std::size_t close = text.find('"', quote + 1);
+        if (close == std::string::npos) break;
+        out.insert(text.substr(quote + 1, close - quote - 1));
+    }
     return out;
 }
 
@@ -359,10 +398,14 @@ std::set<std::string> first_column(const std::vector<Row>& table) {
 TEST(InputFilesReference, TimeSeriesCodesAndModesAreThoseOfTheTimeSeries) {
     const std::string source = read_file(kSource / "src/report/outtsr.cpp");
     std::set<std::string> codes = compared_texts(source, "code");
-    // The storages are compared through their table.
-    const std::regex storage(R"re(\{"([A-Z]{4})", Pesticide::)re");
-    for (std::sregex_iterator it(source.begin(), source.end(), storage), end; it != end; ++it)
-        codes.insert((*it)[1]);
+    // The storages are compared through their table: {"CODE", Pesticide::...
+    const std::string open = "{\"", close = "\", Pesticide::";
+    for (std::size_t at = source.find(open); at != std::string::npos; at = source.find(open, at + 1)) {
+        const std::size_t code = at + open.size();
+        if (span(source, code, [](char c) { return c >= 'A' && c <= 'Z'; }) == code + 4 &&
+            source.compare(code + 4, close.size(), close) == 0)
+            codes.insert(source.substr(code, 4));
+    }
     const std::set<std::string> modes = compared_texts(source, "mode");
     ASSERT_GE(codes.size(), 40u);
     ASSERT_EQ(modes.size(), 3u);
