@@ -316,14 +316,15 @@ void read_scenario_soil(RunContext& ctx) {
         H.MACROPORE_THRESHOLD = 1.0;
         doc_switch = 0.0;
         P.DOC_SOIL_WATER = 0.0;
-    } else {
-        input::read_free(ctx, kScenarioUnit, {H.LATITUDE}, input::kMessage);
     }
+    // Checked before the latitude record is read, so that a box names the
+    // runoff record's line.
     input::check(ctx, kScenarioUnit, D::RUNOFF_INFILTRATION_DEPTH, H.RUNOFF_INFILTRATION_DEPTH);
     input::check(ctx, kScenarioUnit, D::DOC_SOIL_WATER, P.DOC_SOIL_WATER);
     input::check(ctx, kScenarioUnit, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
     input::check(ctx, kScenarioUnit, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
     input::check(ctx, kScenarioUnit, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
+    if (runoff.status != io::ReadStatus::End) input::read_free(ctx, kScenarioUnit, {H.LATITUDE}, input::kMessage);
     if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
     P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;
     for (int c = 1; c <= NCOMPOUNDS; ++c) P.DOC_FACTOR(c) = 1.0 + P.DOC_EQ_CONST(c) * P.DOC_SOIL_WATER;

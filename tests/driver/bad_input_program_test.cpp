@@ -55,8 +55,13 @@ TEST(BadInputProgram, EachValueOutsideItsDomainStopsNamingFileRecordAndField) {
         // "0,30" reads as 0 and 30: every later value shifts.
         {"decimal comma", {{"EXAMPLE.SCN", "0.30  0.10  1.50  6.5", "0,30  0.10  1.50  6.5"}},
          "WILTING_POINT(1)"},
+        // The runoff record is line 46; the latitude record after it is not
+        // the one to blame.
         {"macropore fraction 1.5", {{"EXAMPLE.SCN", "0.0  1.0  0.0\n52", "0.0  1.0  1.5\n52"}},
-         "MACROPORE_FRACTION"},
+         "MACROPORE_FRACTION in RECORD 46 OF FILE EXAMPLE.SCN"},
+        {"negative infiltration depth, older short runoff record",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1  -2.0  52.0\n"}},
+         "RUNOFF_INFILTRATION_DEPTH in RECORD 46 OF FILE EXAMPLE.SCN"},
         {"negative Henry constant", {{"EXAMPLE.PSM", "1.0E-4  100.0", "-1.0E-4  100.0"}}, "HENRY_CONST(1,1)"},
         {"Koc of 1e300", {{"EXAMPLE.PSM", "60.0  0.90  7.0", "1e300  0.90  7.0"}}, "KOC_REF(1)"},
         {"non-equilibrium site factor -1", {{"EXAMPLE.PSM", "-99.0  0.30  0.01", "-99.0  -1.0  0.01"}},
