@@ -103,28 +103,56 @@ double double_of(std::uint64_t b) {
     return x;
 }
 
-// Concentration in [lo, hi] (both >= +0) at which S(C) x C meets y, the
-// amount lying below y at lo and at least at y at hi. Bisects the bit
-// patterns, so adjacent doubles are reached within 64 halvings whatever the
-// scale of the root; ends when the amount is within the tolerance of y,
-// else on adjacent doubles with the end nearer to y.
-double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
-    std::uint64_t a = bits_of(lo), b = bits_of(hi);
-    double ga = st.amount(lo) - y, gb = st.amount(hi) - y;
-    while (b - a > 1) {
-        const std::uint64_t m = a + (b - a) / 2;
+// Where a bisection of bit patterns ended: on x, whose miss was close
+// enough, or on the adjacent doubles with patterns a and b and their misses.
+struct Crossing {
+    std::uint64_t a, b;
+    double miss_a, miss_b;
+    bool found;
+    double x;
+};
+
+// Bisects the bit patterns of [lo, hi] (both >= +0) for the crossing of
+// miss(x), below 0 at lo and at least 0 at hi, so adjacent doubles are
+// reached within 64 halvings whatever the scale of the root; ends at the
+// first x whose miss is close(miss) enough.
+template <class Miss, class Close>
+Crossing bisect_bits(double lo, double hi, Miss miss, Close close) {
+    Crossing r{bits_of(lo), bits_of(hi), miss(lo), miss(hi), false, 0.0};
+    while (r.b - r.a > 1) {
+        const std::uint64_t m = r.a + (r.b - r.a) / 2;
         const double x = double_of(m);
-        const double g = st.amount(x) - y;
-        if (std::fabs(g) < static_cast<double>(tolerance) * y) return x;
+        const double g = miss(x);
+        if (close(g)) {
+            r.found = true;
+            r.x = x;
+            return r;
+        }
         if (g < 0.0) {
-            a = m;
-            ga = g;
+            r.a = m;
+            r.miss_a = g;
         } else {
-            b = m;
-            gb = g;
+            r.b = m;
+            r.miss_b = g;
         }
     }
-    return std::fabs(ga) <= std::fabs(gb) ? double_of(a) : double_of(b);
+    return r;
+}
+
+// The end of a bisection's last pair with the smaller miss.
+double nearer_end(const Crossing& r) {
+    return std::fabs(r.miss_a) <= std::fabs(r.miss_b) ? double_of(r.a) : double_of(r.b);
+}
+
+// Concentration in [lo, hi] (both >= +0) at which S(C) x C meets y, the
+// amount lying below y at lo and at least at y at hi; ends when the amount
+// is within the tolerance of y, else on adjacent doubles with the end
+// nearer to y.
+double bisect(Storage& st, double lo, double hi, double y, float tolerance) {
+    const Crossing r = bisect_bits(
+        lo, hi, [&](double x) { return st.amount(x) - y; },
+        [&](double g) { return std::fabs(g) < static_cast<double>(tolerance) * y; });
+    return r.found ? r.x : nearer_end(r);
 }
 
 // Whether the total rebuilt from a concentration, S(C) x C / theta, holds
@@ -155,28 +183,18 @@ constexpr std::uint64_t kNeighbourSteps = 64;
 // on each side. Returns a concentration that holds the total, else the end
 // of the last pair nearer to it.
 double bisect_held(Storage& st, double lo, double hi, double total, float tolerance) {
+    const Crossing r = bisect_bits(
+        lo, hi, [&](double x) { return held_at(st, x) - total; },
+        [&](double g) { return std::fabs(g) < static_cast<double>(tolerance) * total; });
+    if (r.found) return r.x;
     const std::uint64_t first = bits_of(lo), last = bits_of(hi);
-    std::uint64_t a = first, b = last;
-    double ga = held_at(st, lo) - total, gb = held_at(st, hi) - total;
-    while (b - a > 1) {
-        const std::uint64_t m = a + (b - a) / 2;
-        const double x = double_of(m);
-        const double held = held_at(st, x);
-        if (holds_total(held, total, tolerance)) return x;
-        const double g = held - total;
-        if (g < 0.0) {
-            a = m;
-            ga = g;
-        } else {
-            b = m;
-            gb = g;
-        }
-    }
     for (std::uint64_t d = 1; d <= kNeighbourSteps; ++d) {
-        if (a - first >= d && holds_total(held_at(st, double_of(a - d)), total, tolerance)) return double_of(a - d);
-        if (last - b >= d && holds_total(held_at(st, double_of(b + d)), total, tolerance)) return double_of(b + d);
+        if (r.a - first >= d && holds_total(held_at(st, double_of(r.a - d)), total, tolerance))
+            return double_of(r.a - d);
+        if (last - r.b >= d && holds_total(held_at(st, double_of(r.b + d)), total, tolerance))
+            return double_of(r.b + d);
     }
-    return std::fabs(ga) <= std::fabs(gb) ? double_of(a) : double_of(b);
+    return nearer_end(r);
 }
 
 // Largest concentration a bracket reaches [g/cm3]: 10^6 times it, the
