@@ -295,28 +295,36 @@ struct Standing {
     return {passes, found, st.x(), st.s()};
 }
 
+// How a re-solution in a compartment whose water content lies above its
+// porosity ends: where theta + a H <= 0 (air_outweighs), with the
+// concentration in CONC_SOLUTION, found by bisection or not, and the total
+// `held` rebuilt from it.
+struct AboveEnd {
+    bool air_outweighs;
+    bool bracketed;
+    double held;
+};
+
 // The end of a re-solution in a compartment whose water content lies above
-// its porosity, with the storage factor s at the concentration x (the one in
-// CONC_SOLUTION) and the total rebuilt from it in res.total. Returns false
-// where theta + a H > 0: that end is the common one. Where theta + a H <= 0
-// the factor there can change so fast that an iterate converged to the
+// its porosity, with the storage factor s at the concentration x (the one
+// in CONC_SOLUTION) and the total `held` rebuilt from it. Where
+// theta + a H > 0 that end is the common one. Where theta + a H <= 0 the
+// factor there can change so fast that an iterate converged to the
 // tolerance does not hold the total, and a division of the rebuilt total by
 // the factor can move the concentration off the one that holds it. So a
 // converged iterate that does not hold the total is bracketed, and the
 // concentration found is left as it is: it rebuilds exactly the total
-// returned.
-[[gnu::cold, gnu::noinline]] bool end_above_porosity(RunContext& ctx, int c, int K, double theta, HenrySource henry,
-                                                     ResolveResult& res, Standing& at, double total,
-                                                     float tolerance) {
-    Storage st(ctx, c, K, theta, henry, at.x, at.s);
-    if (st.theta_air_term() > 0.0) return false;
-    if (total > 0.0 && !res.bracketed && !holds_total(res.total, total, tolerance) &&
-        bracket_equilibrium(st, total, tolerance)) {
-        res.bracketed = true;
-        res.total = held_at(st, st.x());
-        at = {res.passes, true, st.x(), st.s()};
-    }
-    return true;
+// returned. Takes and returns plain values, so that the iteration's own
+// state stays in registers.
+[[gnu::cold, gnu::noinline]] AboveEnd end_above_porosity(RunContext& ctx, int c, int K, double theta,
+                                                         HenrySource henry, bool bracketed, double x, double s,
+                                                         double held, double total, float tolerance) {
+    Storage st(ctx, c, K, theta, henry, x, s);
+    if (st.theta_air_term() > 0.0) return {false, bracketed, held};
+    if (total > 0.0 && !bracketed && !holds_total(held, total, tolerance) &&
+        bracket_equilibrium(st, total, tolerance))
+        return {true, true, held_at(st, st.x())};
+    return {true, bracketed, held};
 }
 
 // The iteration of a re-solution that has not converged within kWatchFrom
@@ -425,9 +433,11 @@ ResolveResult resolve_equilibrium(RunContext& ctx, int c, int K, double theta, d
     // (Henry values are never negative), and every converged iteration
     // stands as it is.
     if (!(ctx.HYDR.POROSITY(K) >= theta)) [[unlikely]] {
-        Standing at{res.passes, res.bracketed, s_conc, s};
-        if (end_above_porosity(ctx, c, K, theta, henry, res, at, total, tolerance)) {
-            take(at);
+        const AboveEnd e =
+            end_above_porosity(ctx, c, K, theta, henry, res.bracketed, s_conc, s, res.total, total, tolerance);
+        if (e.air_outweighs) {
+            res.bracketed = e.bracketed;
+            res.total = e.held;
             return res;
         }
     }
