@@ -71,8 +71,7 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          {{"EXAMPLE.SCN", "  250401  150801  101001       2", "  250401  150801  101001       4"}}, kExitErrorBox,
          "CROP PERIOD 1: CROP NUMBER 4 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN"},
         {"crop without a Haude line", {{"HAUDE.DAT", " 6\n", " 3\n"}}, kExitErrorBox,
-         "HAUDE METHOD: CATALOGUE CROP 3 HAS NO LINE IN HAUDE.DAT (ITS LINES ARE CROPS 0 TO 2) - CHECK HAUDE.DAT; see "
-         "ECHO.TRN",
+         "HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP 3 (ITS LINES: CROPS 0 TO 2); see ECHO.TRN",
          2},
         {"crop without a Haude line, evapotranspiration given",
          {{"HAUDE.DAT", " 6\n", " 3\n"}, {"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  4"}}, kExitNormal, "", 2},

@@ -138,8 +138,7 @@ TEST(PotentialEvapotranspiration, HaudeFactorsOfACropWithoutCatalogueLine) {
         } catch (const Stop& s) {
             EXPECT_TRUE(c.stops);
             EXPECT_EQ(s.status(), kExitErrorBox);
-            const std::string line =
-                "HAUDE METHOD: CATALOGUE CROP 7 HAS NO LINE IN HAUDE.DAT (ITS LINES ARE CROPS 0 TO 6) - CHECK HAUDE.DAT";
+            const std::string line = "HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP 7 (ITS LINES: CROPS 0 TO 6)";
             EXPECT_EQ(s.message(), line + "; see ECHO.TRN");
             EXPECT_NE(echo.text().find("          " + line + "\n"), std::string::npos) << echo.text();
         }
@@ -153,8 +152,7 @@ TEST(PotentialEvapotranspiration, HaudeFactorsOfACropWithoutCatalogueLine) {
         ADD_FAILURE() << "no stop without crop lines";
     } catch (const Stop& s) {
         EXPECT_EQ(s.message(),
-                  "HAUDE METHOD: CATALOGUE CROP 0 HAS NO LINE IN HAUDE.DAT (IT HAS NO CROP LINES) - CHECK HAUDE.DAT; "
-                  "see ECHO.TRN");
+                  "HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP 0 (IT HAS NO CROP LINES); see ECHO.TRN");
     }
 }
 
