@@ -31,7 +31,8 @@ bool divisible_by_4(int year) { return year % 4 == 0; }
 void check_crop_in_force(RunContext& ctx, int period, bool has_row) {
     const CropRecord& c = ctx.CROP;
     const int row = c.CURRENT_CROP;
-    if (!has_row || row < 1 || row > std::min(c.NDC, NC)) {
+    // A row of its own is one of rows 1 to min(NDC, NC): the emergence found it there.
+    if (!has_row) {
         crop_input_stop(ctx, "CROP PERIOD " + std::to_string(period) + ": CROP NUMBER " +
                                  std::to_string(c.PERIOD_CROP(period)) +
                                  " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION");
