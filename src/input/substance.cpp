@@ -28,6 +28,8 @@ namespace {
 constexpr int U = kSubstanceUnit;
 constexpr int DATE_MODE_CROP_EVENT = 9;
 constexpr int kNoDay = -999;  // the missing marker
+// Crop events of the first crop of a year, by column of the event table.
+constexpr const char* kCropEventName[] = {"emergence", "maturation", "harvest"};
 
 // An application record tolerates an unreadable value; its end is an early end.
 constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
@@ -37,6 +39,8 @@ const io::Layout BLOCK_HEADER{"(I3,9X,A)"};
 const io::Layout NAPS_LIMIT_LINE{"(' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)"};
 const io::Layout APP_MONTH_LINE{
     "(' MONTH ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A MONTH 1 TO 12')"};
+const io::Layout APP_DAY_LINE{
+    "(' DAY ',I5,' OF APPLICATION RECORD ',I5,' OF BLOCK ',I3,' IS NOT A DAY 1 TO 31')"};
 const io::Layout SUBSTANCE_TITLE_LINE{"(10X,A)"};
 const io::Layout SCENARIO_TITLE_LINE{"(10X,15A4)"};
 const io::Layout PLOT_SCENARIO_TITLE{"(40A4)"};
@@ -112,6 +116,39 @@ private:
         if (mode_ == DATE_MODE_CROP_EVENT) check_read(ctx_, U, r, 2, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
     }
 
+    // A calendar date needs a day and a month of 1 or more, whatever its
+    // year and whether or not it is dropped: a month below 1 lies outside
+    // the day table, and a day below 1 would count back into the month
+    // before (day 0 of May is 30 April). Above the month's length or the
+    // year's the reader takes the last day or month instead. A value the
+    // record did not give is named as not read.
+    void check_calendar_date(const io::ReadResult& r, bool tolerated, int i, int n, int block) {
+        if (day_ < 1) {
+            if (tolerated && r.item <= 1) check_read(ctx_, U, r, 1, between("APP_DAY", 1, 31), day_, i);
+            limit_stop(ctx_, APP_DAY_LINE, {day_, n, block});
+        }
+        if (month_ < 1) {
+            if (tolerated && r.item <= 2) check_read(ctx_, U, r, 2, between("APP_MONTH", 1, 12), month_, i);
+            limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
+        }
+    }
+
+    // An application the reader leaves out is named on standard error in
+    // the words of those the run does not make; as it has no slot in the
+    // schedule, its record's line stands for its number. `date` is its date
+    // as the record gives it.
+    void report_dropped(int i, const char* reason) {
+        char date[96];
+        if (mode_ == DATE_MODE_CROP_EVENT)
+            std::snprintf(date, sizeof date, "offset %d, event %d, year %d, hour %d", P_.APP_DAY_OFFSET(i),
+                          P_.APP_REF_EVENT(i), P_.APP_YEAR(i), P_.APP_HOUR(i));
+        else
+            std::snprintf(date, sizeof date, "day %d, month %d, year %d, hour %d", day_, month_, P_.APP_YEAR(i),
+                          P_.APP_HOUR(i));
+        std::fprintf(stderr, "tarno: warning: application in record %ld of file \"%s\" (%s) is not made: %s\n",
+                     ctx_.files.record_number(U), io::escape_controls(ctx_.files.name(U)).c_str(), date, reason);
+    }
+
     void check_count(int count) {
         if (count > NAPP) limit_stop(ctx_, NAPS_LIMIT_LINE, {count, NAPP});
     }
@@ -144,10 +181,13 @@ private:
             const double interception_percent = P_.APP_INTERCEPTION(i);
             P_.APP_INTERCEPTION(i) = 0.01 * P_.APP_INTERCEPTION(i);
 
+            if (mode_ != DATE_MODE_CROP_EVENT) check_calendar_date(r, tolerated, i, n, block);
+
             // Applications dated before the start month of the first year are
             // dropped; the next record goes into the same slot.
             if (mode_ != DATE_MODE_CROP_EVENT && P_.NAPS > 1 && month_ < ctx_.MISC.START_MONTH &&
                 P_.APP_YEAR(i) == 1 && !(tolerated && block == 1)) {
+                report_dropped(i, "it is dated before the start of the run");
                 --P_.NAPS;
                 continue;
             }
@@ -166,12 +206,6 @@ private:
             ctx_.MISC.LEAP_INDEX = 1;
 
             if (mode_ != DATE_MODE_CROP_EVENT) {
-                if (month_ < 1 || month_ > 12) {
-                    // A month the record did not give is named as not read.
-                    if (tolerated && r.item <= 2)
-                        check_read(ctx_, U, r, 2, between("APP_MONTH", 1, 12), month_, i);
-                    limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
-                }
                 P_.APP_JULIAN_DAY(i) = day_ + ctx_.MISC.CUM_DAYS(1, month_);
             } else if (!crop_event_date(i)) {
                 --P_.NAPS;
@@ -209,7 +243,7 @@ private:
 
     // Day of year of a crop-event application. Returns false when the
     // application is dropped (its year lies before the event year of the
-    // current period, events of the first crop). The period used is the first
+    // current period, events of the first crop), which standard error names. The period used is the first
     // one from the current period on whose event year is the application's
     // year; when there is none, the event does not exist: the application
     // keeps no derived day and the period pointer stays where it was.
@@ -222,7 +256,12 @@ private:
         if (e < 0 || e > 5) return no_day(i);
         const int c = e % 3;
         int k = event_period_;
-        if (e <= 2 && y < table_year(k, c)) return false;
+        if (e <= 2 && y < table_year(k, c)) {
+            const std::string reason = "its year lies before year " + std::to_string(table_year(k, c)) + " of the " +
+                                       kCropEventName[c] + " of crop period " + std::to_string(k);
+            report_dropped(i, reason.c_str());
+            return false;
+        }
         // The search runs for every application, also one in the year of
         // the application before it: keeping the current period then would
         // take an event of an earlier year's period as the day in this

@@ -52,12 +52,17 @@ protected:
 
 TEST_F(Applications, RecordsBeforeTheStartMonthAreDropped) {
     ctx->MISC.START_MONTH = 6;
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(read("1 0 0\n3\n"
-                   "15 3 1 1.0 0 0 0 0\n"
+                   "15 3 1 1.0 0 0 0 4\n"
                    "15 7 1 2.0 0 0 0 0\n"
                    "15 3 2 3.0 0 0 0 0\n"
                    "not read\n"),
               0);
+    // The dropped record is named by its line, with its date as read.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application in record 3 of file \"substance.txt\" (day 15, month 3, year 1, hour 4) "
+              "is not made: it is dated before the start of the run\n");
     EXPECT_EQ(ctx->PEST.NAPS, 2);
     EXPECT_EQ(days(), (std::vector<int>{15 + 181, 15 + 59}));
     EXPECT_EQ(years(), (std::vector<int>{1, 2}));
@@ -115,23 +120,33 @@ TEST_F(Applications, AnUnreadableValueIsTolerated) {
     EXPECT_EQ(read("1 0 0\n2\n15 7 1 4.0 0 0 0 9\n"), input::kInputEarlyEnd);
 }
 
-TEST_F(Applications, MonthOutsideTheYearStopsWithABox) {
+TEST_F(Applications, DayOrMonthBelowOneStopsWithABox) {
     struct Case {
-        const char* record;
-        const char* box;  // a line of the box
+        const char* list;  // count and records
+        const char* box;   // a line of the box
     };
+    // Start month 6: a record of year 1 in an earlier month among several
+    // is dropped, but not before its date is checked.
     const Case cases[] = {
-        {"15 0 1 1.0 0 0 0 0\n", " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
-        {"15 -3 1 1.0 0 0 0 0\n", " MONTH    -3 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
-        // A first record that fails on its month leaves month 0, which the
+        {"1\n15 0 1 1.0 0 0 0 0\n", " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
+        {"1\n15 -3 1 1.0 0 0 0 0\n", " MONTH    -3 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
+        {"2\n10 0 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
+         " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
+        {"2\n0 5 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
+         " DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31\n"},
+        {"2\n10 7 1 1.0 0 0 0 0\n-5 5 2 1.0 0 0 0 0\n",
+         " DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31\n"},
+        // A first record that fails on its day or month leaves 0, which the
         // file did not give.
-        {"15 x\n", "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
+        {"1\n15 x\n", "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
+        {"1\nx\n", "APP_DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 1 (\"x\") ON\n"},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.record);
+        SCOPED_TRACE(k.list);
         ctx = make_context(console);
         ctx->files.open_replace(15, "ECHO.TRN");
-        substance(std::string("1 0 0\n1\n") + k.record);
+        ctx->MISC.START_MONTH = 6;
+        substance(std::string("1 0 0\n") + k.list);
         EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
         const std::string echo = file("ECHO.TRN");
         EXPECT_NE(echo.find("E R R O R"), std::string::npos);
@@ -229,7 +244,11 @@ TEST_F(Applications, CropEventDatesOfTheSecondCropAndDroppedApplications) {
     // An application year before the current period's event year is dropped
     // (events 0 to 2); the next record goes into its slot.
     periods({{100, 2, 250, 2}, {110, 3, 260, 3}});
-    ASSERT_EQ(read("1 0 9\n2\n0 0 1 1 0 0 0 0\n0 0 3 1 0 0 0 0\n"), 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read("1 0 9\n2\n-3 2 1 1 0 0 0 5\n0 0 3 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application in record 3 of file \"substance.txt\" (offset -3, event 2, year 1, hour 5) "
+              "is not made: its year lies before year 2 of the harvest of crop period 1\n");
     EXPECT_EQ(ctx->PEST.NAPS, 1);
     EXPECT_EQ(days(), (std::vector<int>{110}));
 }
