@@ -33,22 +33,22 @@ void check_crop_in_force(RunContext& ctx, int period, bool has_row) {
     const int row = c.CURRENT_CROP;
     // A row of its own is one of rows 1 to min(NDC, NC): the emergence found it there.
     if (!has_row) {
-        crop_input_stop(ctx, "CROP PERIOD " + std::to_string(period) + ": CROP NUMBER " +
-                                 std::to_string(c.PERIOD_CROP(period)) +
-                                 " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION");
+        input_stop(ctx, {"CROP PERIOD " + std::to_string(period) + ": CATALOGUE CROP " +
+                         std::to_string(c.PERIOD_CROP(period)) +
+                         " HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION"});
     }
     if (c.CROP_CATALOG_NO(row) < 0 || c.CROP_CATALOG_NO(row) > kLastCatalogueCrop) {
-        crop_input_stop(ctx, "CROP PERIOD " + std::to_string(period) + ": CATALOGUE NUMBER " +
-                                 std::to_string(c.CROP_CATALOG_NO(row)) + " OF CROP ROW " + std::to_string(row) +
-                                 " IS OUTSIDE THE CROP CATALOGUE (0 TO 49)");
+        input_stop(ctx, {"CROP PERIOD " + std::to_string(period) + ": CATALOGUE NUMBER " +
+                         std::to_string(c.CROP_CATALOG_NO(row)) + " OF CROP ROW " + std::to_string(row) +
+                         " IS OUTSIDE THE CROP CATALOGUE (0 TO 49)"});
     }
 }
 
 }  // namespace
 
-void crop_input_stop(RunContext& ctx, const std::string& message) {
-    if (ctx.files.is_open(kEchoUnit)) ctx.files.write(kEchoUnit, io::error_box({message}));
-    stop(kExitErrorBox, message + "; see ECHO.TRN");
+void input_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
+    if (ctx.files.is_open(kEchoUnit)) ctx.files.write(kEchoUnit, io::error_box(lines));
+    stop(kExitErrorBox, io::one_line(lines) + "; see ECHO.TRN");
 }
 
 int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,

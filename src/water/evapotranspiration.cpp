@@ -48,9 +48,9 @@ double haude_method(RunContext& ctx, int k) {
                                   " HAS NO HAUDE FACTORS (0 TO 49)");
     const int lines = ctx.HYDR.HAUDE_CROP_COUNT;
     if (k >= lines)
-        crop_input_stop(ctx, "HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP " + std::to_string(k) + " (" +
-                                 (lines > 0 ? "ITS LINES: CROPS 0 TO " + std::to_string(lines - 1) : "IT HAS NO CROP LINES") +
-                                 ")");
+        input_stop(ctx, {"HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP " + std::to_string(k) + " (" +
+                         (lines > 0 ? "ITS LINES: CROPS 0 TO " + std::to_string(lines - 1) : "IT HAS NO CROP LINES") +
+                         ")"});
     return (1.0 - 0.01 * ctx.MET.REL_HUMIDITY) * ctx.HYDR.HAUDE_FACTOR(k, ctx.MISC.MONTH) *
            ES(ctx.MET.TEMP_HAUDE) * 0.1;
 }

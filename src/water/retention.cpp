@@ -1,12 +1,15 @@
 // Field capacity, wilting point and drainage parameter of every horizon from
 // its texture, by regression on texture, organic carbon and bulk density or
-// by the texture rule; the texture rule lists its results in the echo file.
+// by the texture rule; the texture rule lists its results in the echo file,
+// and regression results outside what given values may be stop the run.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "io/format.h"
 #include "state/channels.h"
 #include "state/context.h"
+#include "water/flow.h"
 #include "water/water.h"
 
 namespace tarno {
@@ -41,6 +44,39 @@ void regression(HydrRecord& hy, PestRecord& p, int h) {
                           single(0.0182f) * density;
 }
 
+std::string value_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.7G", v);
+    return buf;
+}
+
+// Field capacity and wilting point from the regression must meet what given
+// values must: field capacity in 0 to 1, the wilting point above 0 and at
+// most 1, and field capacity above the wilting point, for the pF curve and
+// the water flow divide by their difference. Sandy horizons of high bulk
+// density fall below it; the run would go on with a pF curve that rises the
+// wrong way, or with negative water contents, and stop far from the cause.
+void check_regression(RunContext& ctx, int h) {
+    const HydrRecord& hy = ctx.HYDR;
+    const double fc = hy.FIELD_CAPACITY(h);
+    const double wp = hy.WILTING_POINT(h);
+    const char* rule = !(fc >= 0.0 && fc <= 1.0)  ? "FIELD CAPACITY MUST LIE IN 0 TO 1"
+                       : !(wp > 0.0 && wp <= 1.0) ? "THE WILTING POINT MUST LIE ABOVE 0 AND AT MOST 1"
+                       : !(fc > wp)               ? "FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT"
+                                                  : nullptr;
+    if (rule == nullptr) return;
+    const std::string n = "(" + std::to_string(h) + ")";
+    input_stop(ctx, {"HORIZON " + std::to_string(h) + ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " +
+                         value_text(fc),
+                     "AND WILTING POINT " + value_text(wp) + " FROM SAND_PERCENT" + n + " " +
+                         value_text(hy.SAND_PERCENT(h)) + ", CLAY_PERCENT" + n + " " +
+                         value_text(hy.CLAY_PERCENT(h)) + ", ORGANIC_CARBON" + n + " " +
+                         value_text(ctx.PEST.ORGANIC_CARBON(h)),
+                     "AND BULK_DENSITY" + n + " " + value_text(hy.BULK_DENSITY(h)) + " OF FILE " +
+                         std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ":",
+                     std::string(rule) + " - RECHECK SOIL INPUT"});
+}
+
 void texture_rule(HydrRecord& hy, int h, bool drainage) {
     const double sand = hy.SAND_PERCENT(h);
     const double clay = hy.CLAY_PERCENT(h);
@@ -59,7 +95,10 @@ void THCALC(RunContext& ctx) {
     HydrRecord& hy = ctx.HYDR;
     const int horizons = ctx.MISC.NHORIZ;
     if (ctx.MISC.THETA_FLAG == 1) {
-        for (int h = 1; h <= horizons; ++h) regression(hy, ctx.PEST, h);
+        for (int h = 1; h <= horizons; ++h) {
+            regression(hy, ctx.PEST, h);
+            check_regression(ctx, h);
+        }
         return;
     }
     const int module = hy.SOIL_HYDRAULICS_MODULE;

@@ -69,7 +69,7 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         // which need no factors.
         {"crop period without its crop row",
          {{"EXAMPLE.SCN", "  250401  150801  101001       2", "  250401  150801  101001       4"}}, kExitErrorBox,
-         "CROP PERIOD 1: CROP NUMBER 4 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN"},
+         "CROP PERIOD 1: CATALOGUE CROP 4 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN"},
         {"crop without a Haude line", {{"HAUDE.DAT", " 6\n", " 3\n"}}, kExitErrorBox,
          "HAUDE METHOD: HAUDE.DAT HAS NO LINE FOR CATALOGUE CROP 3 (ITS LINES: CROPS 0 TO 2); see ECHO.TRN",
          2},

@@ -199,9 +199,9 @@ TEST(CropCalendar, LaterPeriodOfTheDayIsInForce) {
     } catch (const Stop& s) {
         EXPECT_EQ(s.status(), kExitErrorBox);
         EXPECT_EQ(s.message(),
-                  "CROP PERIOD 5: CROP NUMBER 9 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN");
+                  "CROP PERIOD 5: CATALOGUE CROP 9 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN");
     }
-    EXPECT_NE(echo.text().find("CROP PERIOD 5: CROP NUMBER 9 HAS NO ROW"), std::string::npos);
+    EXPECT_NE(echo.text().find("CROP PERIOD 5: CATALOGUE CROP 9 HAS NO ROW"), std::string::npos);
 }
 
 TEST(CropCalendar, FullDepthRootsOnTheUniformGrid) {
@@ -267,7 +267,7 @@ TEST(CropCalendar, FullRootZoneDividesByTheNominalThickness) {
 
 TEST(CropCalendar, CropInForceWithoutRowOrCatalogueEntryStops) {
     struct Case { int period_crop; int catalogue_no; const char* message; } cases[] = {
-        {7, 5, "CROP PERIOD 1: CROP NUMBER 7 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION"},
+        {7, 5, "CROP PERIOD 1: CATALOGUE CROP 7 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION"},
         {60, 60, "CROP PERIOD 1: CATALOGUE NUMBER 60 OF CROP ROW 1 IS OUTSIDE THE CROP CATALOGUE (0 TO 49)"},
         {-3, -3, "CROP PERIOD 1: CATALOGUE NUMBER -3 OF CROP ROW 1 IS OUTSIDE THE CROP CATALOGUE (0 TO 49)"},
     };

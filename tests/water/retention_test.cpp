@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "io/stop.h"
 #include "state/context.h"
 #include "water/echo_file.h"
 #include "water/water.h"
@@ -40,6 +41,77 @@ TEST(WaterRetention, RegressionOnTextureCarbonAndDensityWritesNoTable) {
         EXPECT_EQ(ctx->HYDR.DRAINAGE_PARAMETER(1), 0.05);
         EXPECT_EQ(echo.text(), "");
     }
+}
+
+// The regression's results must meet what given values must. Hand values
+// with the single-precision coefficients: sand 100 and bulk density 2.25
+// give field capacity 0.1686 - 0.0738 x 2.25 = 0.00255 below the wilting
+// point 0.0454 - 0.0182 x 2.25 = 0.00445; density 2.3 gives field capacity
+// -0.00114; no sand and density 4.7 give field capacity 0.00174 and wilting
+// point -0.00014; organic carbon 100 gives field capacity 4.2. The loam
+// horizon before the faulty one, and sand at the example's 1.45 (0.0616
+// and 0.0190), pass.
+TEST(WaterRetention, RegressionResultsThatGivenValuesCouldNotHaveStopTheRun) {
+    struct Case {
+        Horizon second;
+        const char* rule;  // null: no stop
+    } cases[] = {
+        {{100, 0, 0, 2.25}, "FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT"},
+        {{100, 0, 0, 2.3}, "FIELD CAPACITY MUST LIE IN 0 TO 1"},
+        {{0, 0, 0, 4.7}, "THE WILTING POINT MUST LIE ABOVE 0 AND AT MOST 1"},
+        {{0, 0, 100, 1.0}, "FIELD CAPACITY MUST LIE IN 0 TO 1"},
+        {{100, 0, 0, 1.45}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.second.density);
+        auto ctx = soil(1, 0, {{40, 20, 1, 1.5}, k.second});
+        ctx->CHAR.SCENARIO_FILE_NAME = "SAND.SCN";
+        testing::EchoFile echo(*ctx, "thcalc_regression_stop");
+        if (k.rule == nullptr) {
+            THCALC(*ctx);
+            EXPECT_EQ(ctx->HYDR.FIELD_CAPACITY(2), 0.06159000676125288);
+            EXPECT_EQ(ctx->HYDR.WILTING_POINT(2), 0.019010000140406193);
+            EXPECT_EQ(echo.text(), "");
+            continue;
+        }
+        try {
+            THCALC(*ctx);
+            ADD_FAILURE() << "no stop";
+        } catch (const Stop& s) {
+            EXPECT_EQ(s.status(), kExitErrorBox);
+            EXPECT_NE(s.message().find(std::string(k.rule) + " - RECHECK SOIL INPUT; see ECHO.TRN"),
+                      std::string::npos)
+                << s.message();
+        }
+        EXPECT_NE(echo.text().find(k.rule), std::string::npos);
+    }
+
+    // The whole box and line of the first case.
+    auto ctx = soil(1, 0, {{40, 20, 1, 1.5}, {100, 0, 0, 2.25}});
+    ctx->CHAR.SCENARIO_FILE_NAME = "SAND.SCN";
+    testing::EchoFile echo(*ctx, "thcalc_regression_box");
+    try {
+        THCALC(*ctx);
+    } catch (const Stop& s) {
+        EXPECT_EQ(s.message(),
+                  "HORIZON 2: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY 0.002550009 AND WILTING "
+                  "POINT 0.00445 FROM SAND_PERCENT(2) 100, CLAY_PERCENT(2) 0, ORGANIC_CARBON(2) 0 AND "
+                  "BULK_DENSITY(2) 2.25 OF FILE SAND.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - "
+                  "RECHECK SOIL INPUT; see ECHO.TRN");
+    }
+    const std::string stars = " " + std::string(110, '*') + "\n";
+    EXPECT_EQ(echo.text(), stars + stars +
+                               "\n"
+                               "                                                  E R R O R\n"
+                               "\n"
+                               "          HORIZON 2: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY "
+                               "0.002550009\n"
+                               "          AND WILTING POINT 0.00445 FROM SAND_PERCENT(2) 100, CLAY_PERCENT(2) 0, "
+                               "ORGANIC_CARBON(2) 0\n"
+                               "          AND BULK_DENSITY(2) 2.25 OF FILE SAND.SCN:\n"
+                               "          FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - RECHECK SOIL INPUT\n"
+                               "\n\n" +
+                               stars);
 }
 
 TEST(WaterRetention, TextureRule) {
