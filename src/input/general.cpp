@@ -91,6 +91,7 @@ void read_scenario_general(RunContext& ctx) {
                      {MET.PAN_COEFF(0, 0), MET.SNOW_MELT_COEFF, MET.ET_METHOD_FLAG, C.ET_DEPTH,
                       C.INITIAL_CROP_NUMBER, H.SURFACE_CONDITION, MET.PAN_COEFF(0, 1),
                       MET.PAN_COEFF(0, 2), MISC.INPUT_VERSION});
+    C.INITIAL_CROP_RECORD = static_cast<int>(ctx.files.record_number(kScenarioUnit));
     {
         namespace D = input::scenario_domain;
         const int u = kScenarioUnit;

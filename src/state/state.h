@@ -232,6 +232,9 @@ struct CropRecord {
     Arr<int, 1, 402> CROP_CATALOG_NO{};
     int ROOT_ZONE_COMPARTMENT{};
     int INITIAL_CROP_NUMBER{};
+    // Line of the scenario file's evapotranspiration record, which gives
+    // INITIAL_CROP_NUMBER: the place a box about the initial crop names.
+    int INITIAL_CROP_RECORD{};
     int NDC{};
     int NCPDS{};
     Arr<Text<15>, 0, 50> CROP_CATALOG_NAME{};

@@ -16,6 +16,22 @@ namespace {
 
 const double SP_0_508 = static_cast<double>(0.508f);  // 0.5080000162124634
 
+// The curve number reads the crop-table row of the crop in force; before
+// the first emergence that is the initial crop's row, which the start looked
+// up by its catalogue number. Without one the fault lies in the scenario
+// file's evapotranspiration record, not in a crop row, and the box says so.
+[[noreturn]] void initial_crop_without_row(RunContext& ctx) {
+    const CropRecord& c = ctx.CROP;
+    const int k = c.INITIAL_CROP_NUMBER;
+    std::string crop = "CATALOGUE CROP " + std::to_string(k);
+    if (k >= 0 && k < ctx.HYDR.HAUDE_CROP_COUNT && k <= 49 && !c.CROP_CATALOG_NAME(k).blank())
+        crop += " (" + std::string(c.CROP_CATALOG_NAME(k).trimmed()) + ")";
+    input_stop(ctx, {"INITIAL CROP: " + crop + " HAS NO ROW IN THE CROP TABLE,",
+                     "BUT THE RUNOFF READS ITS CURVE NUMBERS UNTIL THE FIRST EMERGENCE - CHECK THE INITIAL CROP,",
+                     "VALUE 5 OF THE EVAPOTRANSPIRATION RECORD (RECORD " + std::to_string(c.INITIAL_CROP_RECORD) +
+                         " OF FILE " + std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ")"});
+}
+
 }  // namespace
 
 void water_limit_stop(RunContext& ctx, const std::string& message) {
@@ -70,9 +86,14 @@ void HYDROL(RunContext& ctx) {
     if (H.RUNOFF_FLAG != 0) {
         const int crop = ctx.CROP.CURRENT_CROP;
         const int condition = H.SURFACE_CONDITION;
-        if (crop < 1 || crop > NC)
+        if (crop < 1 || crop > NC) {
+            // Row 0 with crop periods but none emerged yet: the start found no
+            // row of the initial crop (an emerging period without its row
+            // stops the run at once).
+            if (crop == 0 && ctx.CROP.NCPDS != 0 && ctx.CROP.CROP_SEASON == 0) initial_crop_without_row(ctx);
             water_limit_stop(ctx, "RUNOFF CURVE NUMBER: CROP " + std::to_string(crop) +
                                       " IS OUTSIDE 1 TO " + std::to_string(NC));
+        }
         if (condition < 1 || condition > 3)
             water_limit_stop(ctx, "RUNOFF CURVE NUMBER: SURFACE CONDITION " +
                                       std::to_string(condition) + " IS OUTSIDE 1 TO 3");

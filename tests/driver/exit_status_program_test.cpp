@@ -45,6 +45,13 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "tarno: warning: application 2 (day 10, month 5, year 1, hour 0) is not made: its date passed before it "
          "was due\n",
          nullptr, nullptr},
+        // Start in June: the reader drops the first application (10 May of
+        // year 1) and says so, naming its line.
+        {"application dropped before the start month", "TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12",
+         kExitNormal,
+         "tarno: warning: application in record 10 of file \"EXAMPLE.PSM\" (day 10, month 5, year 1, hour 0) is not "
+         "made: it is dated before the start of the run\n",
+         nullptr, nullptr},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
         {"weather file of its title alone", weather, nullptr, "Year 1975\n", kExitEarlyEnd,

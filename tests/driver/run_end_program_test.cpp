@@ -75,6 +75,46 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          2},
         {"crop without a Haude line, evapotranspiration given",
          {{"HAUDE.DAT", " 6\n", " 3\n"}, {"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  4"}}, kExitNormal, "", 2},
+        // An initial crop (4, POTATOES) without a crop row: the runoff,
+        // switched on by the erosion, reads its row before the first
+        // emergence; with both off nothing reads it.
+        {"initial crop without its crop row",
+         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}}, kExitErrorBox,
+         "INITIAL CROP: CATALOGUE CROP 4 (POTATOES) HAS NO ROW IN THE CROP TABLE, BUT THE RUNOFF READS ITS CURVE "
+         "NUMBERS UNTIL THE FIRST EMERGENCE - CHECK THE INITIAL CROP, VALUE 5 OF THE EVAPOTRANSPIRATION RECORD "
+         "(RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN"},
+        {"initial crop without its crop row, runoff and erosion off",
+         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"},
+          {"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"},
+          {"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"}},
+         kExitNormal, ""},
+        // Field capacity and wilting point from the regression on texture
+        // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
+        // below the wilting point; at 1.45 the run goes on.
+        {"regression below the wilting point",
+         {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
+          {"EXAMPLE.SCN", "1  30.0  1.45  5.0  0.28  0.50\n0.30  0.10  1.50", "1  30.0  2.25  5.0  0.28  0.50\n100  0  0.0"},
+          {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
+          {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}},
+         kExitErrorBox,
+         "HORIZON 1: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY 0.002550009 AND WILTING POINT "
+         "0.00445 FROM SAND_PERCENT(1) 100, CLAY_PERCENT(1) 0, ORGANIC_CARBON(1) 0 AND BULK_DENSITY(1) 2.25 OF FILE "
+         "EXAMPLE.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - RECHECK SOIL INPUT; see ECHO.TRN"},
+        {"regression of sand at bulk density 1.45",
+         {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
+          {"EXAMPLE.SCN", "1  30.0  1.45  5.0  0.28  0.50\n0.30  0.10  1.50", "1  30.0  1.45  5.0  0.28  0.50\n100  0  0.0"},
+          {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
+          {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}},
+         kExitNormal, "", 2},
+        // Application dates: a month or day below 1 stops whatever the year,
+        // also where a record of year 1 before the start month would be
+        // dropped.
+        {"application month 0 in year 1", {{"EXAMPLE.PSM", "\n10   5   1", "\n10   0   1"}}, kExitErrorBox,
+         "MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12; see ECHO.TRN"},
+        {"application day 0", {{"EXAMPLE.PSM", "\n10   5   1", "\n0   5   1"}}, kExitErrorBox,
+         "DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31; see ECHO.TRN"},
+        {"application day -5 in year 2", {{"EXAMPLE.PSM", "\n25   5   2", "\n-5   5   2"}}, kExitErrorBox,
+         "DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31; see ECHO.TRN"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Files and the number reader.
