@@ -243,10 +243,11 @@ private:
 
     // Day of year of a crop-event application. Returns false when the
     // application is dropped (its year lies before the event year of the
-    // current period, events of the first crop), which standard error names. The period used is the first
-    // one from the current period on whose event year is the application's
-    // year; when there is none, the event does not exist: the application
-    // keeps no derived day and the period pointer stays where it was.
+    // current period, events of the first crop), which standard error
+    // names. The period used is the first one from the current period on
+    // whose event year is the application's year; when there is none, the
+    // event does not exist: the application keeps no derived day and the
+    // period pointer stays where it was.
     bool crop_event_date(int i) {
         const int y = P_.APP_YEAR(i);
         const int e = P_.APP_REF_EVENT(i);

@@ -66,8 +66,8 @@ void check_regression(RunContext& ctx, int h) {
                                                   : nullptr;
     if (rule == nullptr) return;
     const std::string n = "(" + std::to_string(h) + ")";
-    input_stop(ctx, {"HORIZON " + std::to_string(h) + ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " +
-                         value_text(fc),
+    input_stop(ctx, {"HORIZON " + std::to_string(h) +
+                         ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " + value_text(fc),
                      "AND WILTING POINT " + value_text(wp) + " FROM SAND_PERCENT" + n + " " +
                          value_text(hy.SAND_PERCENT(h)) + ", CLAY_PERCENT" + n + " " +
                          value_text(hy.CLAY_PERCENT(h)) + ", ORGANIC_CARBON" + n + " " +

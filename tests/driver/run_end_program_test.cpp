@@ -31,6 +31,17 @@ std::vector<std::string> reasons(const std::string& err) {
     return lines;
 }
 
+// Theta flag 1: field capacity and wilting point from the regression on
+// texture, with horizon 1 as `horizon_1` gives it (its record and the start
+// of its water record: sand, clay, organic carbon) and sand with 10 % clay
+// below.
+std::vector<Edit> by_regression(const char* horizon_1) {
+    return {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
+            {"EXAMPLE.SCN", "1  30.0  1.45  5.0  0.28  0.50\n0.30  0.10  1.50", horizon_1},
+            {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
+            {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}};
+}
+
 TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
     const Case cases[] = {
         {"normal end", {}, kExitNormal, ""},
@@ -91,20 +102,12 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
-        {"regression below the wilting point",
-         {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
-          {"EXAMPLE.SCN", "1  30.0  1.45  5.0  0.28  0.50\n0.30  0.10  1.50", "1  30.0  2.25  5.0  0.28  0.50\n100  0  0.0"},
-          {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
-          {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}},
+        {"regression below the wilting point", by_regression("1  30.0  2.25  5.0  0.28  0.50\n100  0  0.0"),
          kExitErrorBox,
          "HORIZON 1: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY 0.002550009 AND WILTING POINT "
          "0.00445 FROM SAND_PERCENT(1) 100, CLAY_PERCENT(1) 0, ORGANIC_CARBON(1) 0 AND BULK_DENSITY(1) 2.25 OF FILE "
          "EXAMPLE.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - RECHECK SOIL INPUT; see ECHO.TRN"},
-        {"regression of sand at bulk density 1.45",
-         {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
-          {"EXAMPLE.SCN", "1  30.0  1.45  5.0  0.28  0.50\n0.30  0.10  1.50", "1  30.0  1.45  5.0  0.28  0.50\n100  0  0.0"},
-          {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
-          {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}},
+        {"regression of sand at bulk density 1.45", by_regression("1  30.0  1.45  5.0  0.28  0.50\n100  0  0.0"),
          kExitNormal, "", 2},
         // Application dates: a month or day below 1 stops whatever the year,
         // also where a record of year 1 before the start month would be

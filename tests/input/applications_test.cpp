@@ -138,7 +138,8 @@ TEST_F(Applications, DayOrMonthBelowOneStopsWithABox) {
          " DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31\n"},
         // A first record that fails on its day or month leaves 0, which the
         // file did not give.
-        {"1\n15 x\n", "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
+        {"1\n15 x\n",
+         "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
         {"1\nx\n", "APP_DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 1 (\"x\") ON\n"},
     };
     for (const Case& k : cases) {

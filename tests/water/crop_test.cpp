@@ -199,7 +199,8 @@ TEST(CropCalendar, LaterPeriodOfTheDayIsInForce) {
     } catch (const Stop& s) {
         EXPECT_EQ(s.status(), kExitErrorBox);
         EXPECT_EQ(s.message(),
-                  "CROP PERIOD 5: CATALOGUE CROP 9 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; see ECHO.TRN");
+                  "CROP PERIOD 5: CATALOGUE CROP 9 HAS NO ROW IN THE CROP TABLE - CHECK THE CROP ROTATION; "
+                  "see ECHO.TRN");
     }
     EXPECT_NE(echo.text().find("CROP PERIOD 5: CATALOGUE CROP 9 HAS NO ROW"), std::string::npos);
 }
