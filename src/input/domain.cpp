@@ -2,7 +2,6 @@
 #include "input/domain.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "input/frame.h"
@@ -11,12 +10,6 @@
 #include "state/context.h"
 
 namespace tarno::input {
-
-std::string value_text(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.7G", v);
-    return buf;
-}
 
 namespace {
 

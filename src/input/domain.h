@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/error_box.h"
 #include "io/read.h"
 
 namespace tarno {
@@ -64,7 +65,7 @@ constexpr Domain between(const char* f, double lo, double hi) { return {f, lo, h
 constexpr Domain above(const char* f, double lo) { return {f, lo, kHugeValue, true, false}; }
 
 // A value as the boxes print it (seven significant digits).
-std::string value_text(double v);
+using io::value_text;
 
 // Checks a value read last from `unit` (the record is the one last read);
 // `index` names the element of an array field (0: none, -1 for the second

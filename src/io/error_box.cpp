@@ -1,6 +1,7 @@
 // The error box writer.
 #include "io/error_box.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace tarno::io {
@@ -43,6 +44,12 @@ void append_trimmed(std::string& s, std::string_view line) {
     s += line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 }  // namespace
+
+std::string value_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.7G", v);
+    return buf;
+}
 
 std::string one_line(std::string_view records) {
     std::string s;

@@ -18,6 +18,9 @@ std::string error_box(std::initializer_list<std::string> lines, int empty_before
 std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before = 1,
                       int indent = 10);
 
+// A value as the boxes print it: seven significant digits ("%.7G").
+std::string value_text(double v);
+
 // The message of a box in one line, for standard error: its records (or
 // lines) with their blanks trimmed, joined by one blank.
 std::string one_line(std::string_view records);

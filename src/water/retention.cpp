@@ -3,9 +3,9 @@
 // by the texture rule; the texture rule lists its results in the echo file,
 // and regression results outside what given values may be stop the run.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "io/error_box.h"
 #include "io/format.h"
 #include "state/channels.h"
 #include "state/context.h"
@@ -44,12 +44,6 @@ void regression(HydrRecord& hy, PestRecord& p, int h) {
                           single(0.0182f) * density;
 }
 
-std::string value_text(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.7G", v);
-    return buf;
-}
-
 // Field capacity and wilting point from the regression must meet what given
 // values must: field capacity in 0 to 1, the wilting point above 0 and at
 // most 1, and field capacity above the wilting point, for the pF curve and
@@ -67,12 +61,12 @@ void check_regression(RunContext& ctx, int h) {
     if (rule == nullptr) return;
     const std::string n = "(" + std::to_string(h) + ")";
     input_stop(ctx, {"HORIZON " + std::to_string(h) +
-                         ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " + value_text(fc),
-                     "AND WILTING POINT " + value_text(wp) + " FROM SAND_PERCENT" + n + " " +
-                         value_text(hy.SAND_PERCENT(h)) + ", CLAY_PERCENT" + n + " " +
-                         value_text(hy.CLAY_PERCENT(h)) + ", ORGANIC_CARBON" + n + " " +
-                         value_text(ctx.PEST.ORGANIC_CARBON(h)),
-                     "AND BULK_DENSITY" + n + " " + value_text(hy.BULK_DENSITY(h)) + " OF FILE " +
+                         ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " + io::value_text(fc),
+                     "AND WILTING POINT " + io::value_text(wp) + " FROM SAND_PERCENT" + n + " " +
+                         io::value_text(hy.SAND_PERCENT(h)) + ", CLAY_PERCENT" + n + " " +
+                         io::value_text(hy.CLAY_PERCENT(h)) + ", ORGANIC_CARBON" + n + " " +
+                         io::value_text(ctx.PEST.ORGANIC_CARBON(h)),
+                     "AND BULK_DENSITY" + n + " " + io::value_text(hy.BULK_DENSITY(h)) + " OF FILE " +
                          std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ":",
                      std::string(rule) + " - RECHECK SOIL INPUT"});
 }
