@@ -2,6 +2,7 @@
 #include "io/error_box.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace tarno::io {
@@ -32,6 +33,26 @@ std::string error_box(const Layout& message, std::initializer_list<Item> items, 
         start = end + 1;
     }
     return error_box(lines, empty_before, indent);
+}
+
+std::vector<std::string> fit_to_box(std::span<const std::string> lines, int indent) {
+    const std::size_t width = static_cast<std::size_t>(111 - indent);
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string_view rest = line;
+        while (rest.size() > width) {
+            const std::size_t blank = rest.rfind(' ', width);
+            if (blank == std::string_view::npos || blank == 0) {
+                out.emplace_back(rest.substr(0, width));
+                rest.remove_prefix(width);
+                continue;
+            }
+            out.emplace_back(rest.substr(0, rest.find_last_not_of(' ', blank) + 1));
+            rest.remove_prefix(blank + 1);
+        }
+        out.emplace_back(rest);
+    }
+    return out;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/format.h"
 
@@ -17,6 +18,12 @@ std::string error_box(std::initializer_list<std::string> lines, int empty_before
 // `items` (the layout holds the bare message; the box indents it).
 std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before = 1,
                       int indent = 10);
+
+// The message lines as a box with this indent holds them within its frame
+// (111 columns): a longer line goes on in the next one, broken at its last
+// blank within the width, or at the width where it has none (a long file
+// name).
+std::vector<std::string> fit_to_box(std::span<const std::string> lines, int indent = 10);
 
 // A value as the boxes print it: seven significant digits ("%.7G").
 std::string value_text(double v);

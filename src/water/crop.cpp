@@ -47,7 +47,8 @@ void check_crop_in_force(RunContext& ctx, int period, bool has_row) {
 }  // namespace
 
 void input_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
-    if (ctx.files.is_open(kEchoUnit)) ctx.files.write(kEchoUnit, io::error_box(lines));
+    if (ctx.files.is_open(kEchoUnit))
+        ctx.files.write(kEchoUnit, io::error_box(io::fit_to_box({lines.begin(), lines.size()})));
     stop(kExitErrorBox, io::one_line(lines) + "; see ECHO.TRN");
 }
 

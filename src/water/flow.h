@@ -19,8 +19,8 @@ double ES(double T);
 
 // Ends the run on a scenario, crop or crop catalogue input that the run is
 // about to use and cannot: writes the error box with the message `lines` to
-// the echo file when it is open, then stops with them in one line, pointing
-// at the echo file.
+// the echo file when it is open (a line too long for the box goes on in the
+// next), then stops with them in one line, pointing at the echo file.
 [[noreturn]] void input_stop(RunContext& ctx, std::initializer_list<std::string> lines);
 
 // Checks that the column of NCOM2 compartments fits the per-compartment

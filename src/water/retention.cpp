@@ -60,13 +60,15 @@ void check_regression(RunContext& ctx, int h) {
                                                   : nullptr;
     if (rule == nullptr) return;
     const std::string n = "(" + std::to_string(h) + ")";
+    // An input's name and its value stand on one line; no line is wider
+    // than the box, whatever the values.
     input_stop(ctx, {"HORIZON " + std::to_string(h) +
                          ": THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY " + io::value_text(fc),
                      "AND WILTING POINT " + io::value_text(wp) + " FROM SAND_PERCENT" + n + " " +
                          io::value_text(hy.SAND_PERCENT(h)) + ", CLAY_PERCENT" + n + " " +
-                         io::value_text(hy.CLAY_PERCENT(h)) + ", ORGANIC_CARBON" + n + " " +
-                         io::value_text(ctx.PEST.ORGANIC_CARBON(h)),
-                     "AND BULK_DENSITY" + n + " " + io::value_text(hy.BULK_DENSITY(h)) + " OF FILE " +
+                         io::value_text(hy.CLAY_PERCENT(h)) + ",",
+                     "ORGANIC_CARBON" + n + " " + io::value_text(ctx.PEST.ORGANIC_CARBON(h)) + " AND BULK_DENSITY" +
+                         n + " " + io::value_text(hy.BULK_DENSITY(h)) + " OF FILE " +
                          std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ":",
                      std::string(rule) + " - RECHECK SOIL INPUT"});
 }

@@ -109,6 +109,16 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "EXAMPLE.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - RECHECK SOIL INPUT; see ECHO.TRN"},
         {"regression of sand at bulk density 1.45", by_regression("1  30.0  1.45  5.0  0.28  0.50\n100  0  0.0"),
          kExitNormal, "", 2},
+        // Inputs written with all their digits: the box keeps its frame, the
+        // line on standard error is the box's message in one.
+        {"regression with inputs of many digits",
+         {{"EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  1  0"},
+          {"EXAMPLE.SCN", "3  90.0  1.60  5.0  0.20  0.50\n0.22  0.07  0.20",
+           "3  90.0  2.7  5.0  0.20  0.50\n83.33333  3.333333  0.1234567"}},
+         kExitErrorBox,
+         "HORIZON 3: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY 0.01719275 AND WILTING POINT "
+         "0.02018997 FROM SAND_PERCENT(3) 83.33333, CLAY_PERCENT(3) 3.333333, ORGANIC_CARBON(3) 0.1234567 AND "
+         "BULK_DENSITY(3) 2.7 OF FILE EXAMPLE.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT"},
         // Application dates: a month or day below 1 stops whatever the year,
         // also where a record of year 1 before the start month would be
         // dropped.

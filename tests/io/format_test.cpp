@@ -169,5 +169,24 @@ TEST(ErrorBox, WriterMatchesTheLayouts) {
     EXPECT_EQ(error_box({"A", "B"}, 1, 5), star + star + "\n" + head + "     A\n     B\n\n\n" + star);
 }
 
+// Lines wider than the box (111 columns less the indent) go on in the next
+// line: broken at the last blank within the width, or at the width where
+// there is none; lines that fit stay as they are.
+TEST(ErrorBox, LinesAreFittedToTheFrame) {
+    const std::string fits = std::string(100, 'a') + " b";  // 102 columns: the blank is the 101st
+    const std::string name(130, 'N');
+    const std::vector<std::string> lines{"SHORT", std::string(101, 'x'), fits, "OF FILE " + name + ":"};
+    const std::vector<std::string> got = fit_to_box(lines);
+    const std::vector<std::string> want{"SHORT",
+                                        std::string(101, 'x'),
+                                        std::string(100, 'a'),
+                                        "b",
+                                        "OF FILE",
+                                        std::string(101, 'N'),
+                                        std::string(29, 'N') + ":"};
+    EXPECT_EQ(got, want);
+    for (const std::string& l : fit_to_box(lines, 5)) EXPECT_LE(l.size(), 106u) << l;
+}
+
 }  // namespace
 }  // namespace tarno::io

@@ -60,6 +60,9 @@ TEST(WaterRetention, RegressionResultsThatGivenValuesCouldNotHaveStopTheRun) {
         {{100, 0, 0, 2.3}, "FIELD CAPACITY MUST LIE IN 0 TO 1"},
         {{0, 0, 0, 4.7}, "THE WILTING POINT MUST LIE ABOVE 0 AND AT MOST 1"},
         {{0, 0, 100, 1.0}, "FIELD CAPACITY MUST LIE IN 0 TO 1"},
+        // A peaty horizon: 0.3486 - 0.018 + 0.039 + 18 x 0.0228 x 1.724
+        // - 0.0738 x 0.8 = 1.018.
+        {{10, 10, 18, 0.8}, "FIELD CAPACITY MUST LIE IN 0 TO 1"},
         {{100, 0, 0, 1.45}, nullptr},
     };
     for (const Case& k : cases) {
@@ -106,12 +109,34 @@ TEST(WaterRetention, RegressionResultsThatGivenValuesCouldNotHaveStopTheRun) {
                                "\n"
                                "          HORIZON 2: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY "
                                "0.002550009\n"
-                               "          AND WILTING POINT 0.00445 FROM SAND_PERCENT(2) 100, CLAY_PERCENT(2) 0, "
-                               "ORGANIC_CARBON(2) 0\n"
-                               "          AND BULK_DENSITY(2) 2.25 OF FILE SAND.SCN:\n"
+                               "          AND WILTING POINT 0.00445 FROM SAND_PERCENT(2) 100, CLAY_PERCENT(2) 0,\n"
+                               "          ORGANIC_CARBON(2) 0 AND BULK_DENSITY(2) 2.25 OF FILE SAND.SCN:\n"
                                "          FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT - RECHECK SOIL INPUT\n"
                                "\n\n" +
                                stars);
+}
+
+// Inputs written with all their digits make the longest lines: each stays
+// within the box's 111 columns, a name with its value on one line.
+TEST(WaterRetention, RegressionBoxKeepsWithinItsFrame) {
+    auto ctx = soil(1, 0, {{40, 20, 1, 1.5}, {40, 20, 1, 1.5}, {83.33333, 3.333333, 0.1234567, 2.7}});
+    ctx->CHAR.SCENARIO_FILE_NAME = "EXAMPLE.SCN";
+    testing::EchoFile echo(*ctx, "thcalc_regression_frame");
+    EXPECT_THROW(THCALC(*ctx), Stop);
+    const std::string box = echo.text();
+    EXPECT_NE(box.find("\n          HORIZON 3: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY "
+                       "0.01719275\n"
+                       "          AND WILTING POINT 0.02018997 FROM SAND_PERCENT(3) 83.33333, CLAY_PERCENT(3) "
+                       "3.333333,\n"
+                       "          ORGANIC_CARBON(3) 0.1234567 AND BULK_DENSITY(3) 2.7 OF FILE EXAMPLE.SCN:\n"),
+              std::string::npos)
+        << box;
+    std::size_t start = 0;
+    while (start < box.size()) {
+        const std::size_t end = box.find('\n', start);
+        EXPECT_LE(end - start, 111u) << box.substr(start, end - start);
+        start = end + 1;
+    }
 }
 
 TEST(WaterRetention, TextureRule) {
