@@ -227,12 +227,16 @@ void set_compartment(RunContext& ctx, const HorizonValues& v, int K, int Hu, int
     const auto& M = ctx.MISC;
     const std::string line = "FATAL ERROR: SUM OF HORIZON THICKNESSES (" + io::edit_I(m, 4) + ") EXCEEDS CORE DEPTH";
     ctx.files.write(kEchoUnit, io::error_box({line}));
+    const bool alone = H == M.NHORIZ;
     const std::string horizons =
-        "the horizons from the deepest (" + std::to_string(M.NHORIZ) + ") up to horizon " + std::to_string(H);
+        alone ? "the deepest horizon (" + std::to_string(H) + ")"
+              : "the horizons from the deepest (" + std::to_string(M.NHORIZ) + ") up to horizon " + std::to_string(H);
     const std::string counted =
-        horizon_wise(ctx) ? horizons + " fill " + std::to_string(m) + " compartments of their own thickness"
-                          : horizons + " add up to " + io::value_text(summed) + " cm, " + std::to_string(m) +
-                                " compartments of " + io::value_text(hct) + " cm";
+        horizon_wise(ctx)
+            ? horizons + (alone ? " fills " + std::to_string(m) + " compartments of its own thickness"
+                                : " fill " + std::to_string(m) + " compartments, each horizon of its own thickness")
+            : horizons + (alone ? " is " : " add up to ") + io::value_text(summed) + " cm, " + std::to_string(m) +
+                  " compartments of " + io::value_text(hct) + " cm";
     stop(kExitErrorBox, io::one_line({line}) + "; see ECHO.TRN (the number counts compartments: " + counted +
                             ", and the grid has " + std::to_string(ctx.HYDR.NCOM2) +
                             ", the surface compartment included)");

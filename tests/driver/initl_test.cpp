@@ -92,11 +92,13 @@ protected:
         ctx->CHAR.PLOT_COMPOUND(M.NPLOTS) = 1;
     }
 
-    // Runs INITL; the status of the stop, or 0.
+    // Runs INITL; the status of the stop, or 0. The stop's line for
+    // standard error is kept.
     int run() {
         try {
             INITL(*ctx);
         } catch (const Stop& s) {
+            stop_line = s.message();
             return s.status();
         }
         return 0;
@@ -108,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<RunContext> ctx;
+    std::string stop_line;
     ::tarno::testing::TempDir dir_{"tarno-initl"};
 };
 
@@ -239,10 +242,27 @@ TEST_F(Initl, HorizonsThickerThanTheCore) {
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(6), (1.0 - w) * 1.5 + w * 1.2);
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(7), 1.2);
 
+    // 110 cm are 22 compartments of 5 cm, one more than the 21 of the grid.
     scenario(100.0, 20, {{28.0}, {82.0}});
     EXPECT_EQ(run(), kExitErrorBox);
     EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH"})),
               std::string::npos);
+    EXPECT_EQ(stop_line,
+              "FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
+              "compartments: the horizons from the deepest (2) up to horizon 1 add up to 110 cm, 22 compartments of "
+              "5 cm, and the grid has 21, the surface compartment included)");
+    // Horizon-wise grid: 5.1 cm in two compartments of 5 cm, 4.8 cm in one
+    // of 1 cm (the grid 0.1, 4.9, 5 and 1 cm); counted in compartments of
+    // their own thickness, the horizons fill INT(4.8 / 1) + INT(5.1 / 5) = 5.
+    scenario(0.0, 0, {{5.1, 1.5, 0.3, 1.0, 0.1}, {4.8, 1.5, 0.3, 1.0, 0.6}});
+    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+    EXPECT_EQ(run(), kExitErrorBox);
+    EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH"})),
+              std::string::npos);
+    EXPECT_EQ(stop_line,
+              "FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
+              "compartments: the horizons from the deepest (2) up to horizon 1 fill 5 compartments, each horizon of "
+              "its own thickness, and the grid has 4, the surface compartment included)");
 }
 
 TEST_F(Initl, HorizonsThatDoNotFillTheCoreAreNamedOnStandardError) {
