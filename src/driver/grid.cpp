@@ -1,9 +1,12 @@
 #include "driver/grid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "io/console.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
@@ -214,6 +217,51 @@ void set_compartment(RunContext& ctx, const HorizonValues& v, int K, int Hu, int
     }
 }
 
+// The mapping's test of the summed thickness counts compartments: on the
+// uniform grid the horizons from the deepest up to horizon H in compartments
+// of the grid, truncated; on the horizon-wise grid each horizon in
+// compartments of its own thickness. A sum passes while that count is at most
+// the compartments of the grid, the surface compartment included. The box
+// keeps its words; the line on standard error says what the number counts.
+[[noreturn]] void stop_horizons_too_thick(RunContext& ctx, int m, int H, double summed, double hct) {
+    const auto& M = ctx.MISC;
+    const std::string line = "FATAL ERROR: SUM OF HORIZON THICKNESSES (" + io::edit_I(m, 4) + ") EXCEEDS CORE DEPTH";
+    ctx.files.write(kEchoUnit, io::error_box({line}));
+    const bool alone = H == M.NHORIZ;
+    const std::string horizons =
+        alone ? "the deepest horizon (" + std::to_string(H) + ")"
+              : "the horizons from the deepest (" + std::to_string(M.NHORIZ) + ") up to horizon " + std::to_string(H);
+    const std::string counted =
+        horizon_wise(ctx)
+            ? horizons + (alone ? " fills " + std::to_string(m) + " compartments of its own thickness"
+                                : " fill " + std::to_string(m) + " compartments, each horizon of its own thickness")
+            : horizons + (alone ? " is " : " add up to ") + io::value_text(summed) + " cm, " + std::to_string(m) +
+                  " compartments of " + io::value_text(hct) + " cm";
+    stop(kExitErrorBox, io::one_line({line}) + "; see ECHO.TRN (the number counts compartments: " + counted +
+                            ", and the grid has " + std::to_string(ctx.HYDR.NCOM2) +
+                            ", the surface compartment included)");
+}
+
+// On the uniform grid the horizons below the top one keep their thickness
+// from the bottom of the core up and the top horizon takes the rest: it
+// reaches down further when the horizons add up to less than the core depth,
+// and is cut when they add up to more (within the test above). Said once, on
+// standard error; a difference within a millionth of the core depth is
+// rounding of the thicknesses as written, not a profile that differs.
+void warn_core_not_filled(const RunContext& ctx, double top_thickness) {
+    const auto& M = ctx.MISC;
+    const double core = ctx.HYDR.CORE_DEPTH;
+    double sum = 0.0;
+    for (int h = 1; h <= M.NHORIZ; ++h) sum += M.HORIZON_THICKNESS(h);
+    if (!(std::abs(core - sum) > 1.0e-6 * core)) return;
+    const std::string file(ctx.CHAR.SCENARIO_FILE_NAME.trimmed());
+    std::fprintf(stderr,
+                 "tarno: warning: the horizons of file \"%s\" add up to %s cm, not to the core depth of %s cm: the "
+                 "top horizon is taken as %s cm thick\n",
+                 io::escape_controls(file).c_str(), io::value_text(sum).c_str(), io::value_text(core).c_str(),
+                 io::value_text(top_thickness).c_str());
+}
+
 }  // namespace
 
 void init_grid(RunContext& ctx) {
@@ -298,6 +346,10 @@ void map_horizons(RunContext& ctx) {
     int m = 0;
     float T = 0.0f;
     int low = W.NCOM2;
+    // Soil the top horizon takes: its whole compartments and its share of
+    // the boundary compartment below them [cm].
+    double top_share_below = 0.0;
+    double top_thickness = 0.0;
     for (int i = 1; i <= M.NHORIZ; ++i) {
         const int H = M.NHORIZ - i + 1;
         const double hct = W.HORIZON_COMP_THICKNESS(H);
@@ -315,23 +367,25 @@ void map_horizons(RunContext& ctx) {
             m = trunc_int((1.0 / hct) * static_cast<double>(T), "horizon mapping");
         else
             m = trunc_int(m + (1.0 / hct) * ht, "horizon mapping");
-        if (m > W.NCOM2 || top < 1)
-            stop_with_box(ctx, {"FATAL ERROR: SUM OF HORIZON THICKNESSES (" + io::edit_I(m, 4) +
-                                ") EXCEEDS CORE DEPTH"});
+        if (m > W.NCOM2 || top < 1) stop_horizons_too_thick(ctx, m, H, static_cast<double>(T), hct);
         for (int K = top; K <= low; ++K) {
             set_compartment(ctx, *v, K, H, H, 1.0);
             M.HORIZON_NUMBER(K) = v->HORIZON_NUMBER(H);
         }
+        if (H == 1)
+            for (int K = top; K <= low; ++K) top_thickness += W.COMP_THICKNESS(K);
         if (top > 1 && w != 0.0f) {
             const int B = top - 1;
             const double wd = static_cast<double>(w);
             set_compartment(ctx, *v, B, H - 1, H, wd);
             M.HORIZON_NUMBER(B) = wd > 1.0 - wd ? v->HORIZON_NUMBER(H) : v->HORIZON_NUMBER(H - 1);
+            if (H == 2) top_share_below = (1.0 - wd) * W.COMP_THICKNESS(B);
             low = low - 1;
         }
         low = low - n;
         if (w == 0.0f) w = 1.0f;
     }
+    if (uniform) warn_core_not_filled(ctx, top_thickness + top_share_below);
     ctx.PEST.CUR_COMPOUND = 1;
     ctx.PEST.CUR_PATHWAY = 1;
 }

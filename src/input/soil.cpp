@@ -242,17 +242,16 @@ void read_scenario_soil(RunContext& ctx) {
         }
     }
 
-    // Transformation option 1 of some compound: the rates are set again for
-    // every horizon and compound by each compound's option.
+    // Transformation option 1: the compound's rates as read, the same in
+    // every horizon. A compound of another option keeps the rates set above
+    // (the factors of its horizon-wise sorption records, or the rates times
+    // the horizon's biodegradation factor without such records), whatever
+    // the options of the other compounds.
     if (P.TRANSF_OPTION(0) != 0) {
         for (int h = 1; h <= MISC.NHORIZ; ++h) {
             for (int c = 1; c <= NCOMPOUNDS; ++c) {
-                const int option = P.TRANSF_OPTION(c);
-                if (option == 1) {
-                    for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
-                } else if (option == 0) {
-                    rates_by_biodegradation_factor(ctx, c, h);
-                }
+                if (P.TRANSF_OPTION(c) != 1) continue;
+                for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
             }
         }
     }

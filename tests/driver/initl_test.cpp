@@ -92,11 +92,13 @@ protected:
         ctx->CHAR.PLOT_COMPOUND(M.NPLOTS) = 1;
     }
 
-    // Runs INITL; the status of the stop, or 0.
+    // Runs INITL; the status of the stop, or 0. The stop's line for
+    // standard error is kept.
     int run() {
         try {
             INITL(*ctx);
         } catch (const Stop& s) {
+            stop_line = s.message();
             return s.status();
         }
         return 0;
@@ -108,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<RunContext> ctx;
+    std::string stop_line;
     ::tarno::testing::TempDir dir_{"tarno-initl"};
 };
 
@@ -239,10 +242,68 @@ TEST_F(Initl, HorizonsThickerThanTheCore) {
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(6), (1.0 - w) * 1.5 + w * 1.2);
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(7), 1.2);
 
+    // 110 cm are 22 compartments of 5 cm, one more than the 21 of the grid.
     scenario(100.0, 20, {{28.0}, {82.0}});
     EXPECT_EQ(run(), kExitErrorBox);
     EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH"})),
               std::string::npos);
+    EXPECT_EQ(stop_line,
+              "FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
+              "compartments: the horizons from the deepest (2) up to horizon 1 add up to 110 cm, 22 compartments of "
+              "5 cm, and the grid has 21, the surface compartment included)");
+    // Horizon-wise grid: 5.1 cm in two compartments of 5 cm, 4.8 cm in one
+    // of 1 cm (the grid 0.1, 4.9, 5 and 1 cm); counted in compartments of
+    // their own thickness, the horizons fill INT(4.8 / 1) + INT(5.1 / 5) = 5.
+    scenario(0.0, 0, {{5.1, 1.5, 0.3, 1.0, 0.1}, {4.8, 1.5, 0.3, 1.0, 0.6}});
+    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
+    EXPECT_EQ(run(), kExitErrorBox);
+    EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH"})),
+              std::string::npos);
+    EXPECT_EQ(stop_line,
+              "FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
+              "compartments: the horizons from the deepest (2) up to horizon 1 fill 5 compartments, each horizon of "
+              "its own thickness, and the grid has 4, the surface compartment included)");
+}
+
+TEST_F(Initl, HorizonsThatDoNotFillTheCoreAreNamedOnStandardError) {
+    struct Case {
+        const char* what;
+        double core;
+        int ncom;
+        std::vector<Horizon> horizons;
+        int flag;
+        const char* sum_core_top;  // the three values of the warning; null: none
+    };
+    const Case cases[] = {
+        {"horizons that fill the core", 100.0, 20, {{28.0}, {72.0}}, 0, nullptr},
+        // In double the thicknesses add up to 100.00000000000001.
+        {"a sum that differs by rounding alone", 100.0, 20, {{45.6}, {40.7}, {13.7}}, 0, nullptr},
+        // Horizon 2 from 100 cm up to 38 cm, 2/5 of compartment 9 (35 to 40
+        // cm): the top horizon takes compartments 1 to 8 and 3/5 of 9.
+        {"10 cm too few", 100.0, 20, {{28.0}, {62.0}}, 0,
+         "90 cm, not to the core depth of 100 cm: the top horizon is taken as 38"},
+        {"5 cm too many", 100.0, 20, {{28.0}, {77.0}}, 0,
+         "105 cm, not to the core depth of 100 cm: the top horizon is taken as 23"},
+        {"one horizon", 100.0, 20, {{90.0}}, 0,
+         "90 cm, not to the core depth of 100 cm: the top horizon is taken as 100"},
+        // Horizon 2 alone fills every compartment: none is left for horizon 1.
+        {"a top horizon cut away", 100.0, 20, {{1.0}, {108.0}}, 0,
+         "109 cm, not to the core depth of 100 cm: the top horizon is taken as 0"},
+        // The horizon-wise grid is laid out from the horizons themselves.
+        {"horizon-wise grid", 40.0, 0, {{20.0, 1.5, 0.3, 1.0, 0.1}, {10.0, 1.5, 0.3, 1.0, 0.6}}, 1, nullptr},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        scenario(t.core, t.ncom, t.horizons);
+        ctx->PEST.HORIZON_COMPARTMENTS_FLAG = t.flag;
+        ctx->CHAR.SCENARIO_FILE_NAME = "S.SCN";
+        ::testing::internal::CaptureStderr();
+        const int status = run();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(status, 0);
+        const std::string warning = "tarno: warning: the horizons of file \"S.SCN\" add up to ";
+        EXPECT_EQ(err, t.sum_core_top ? warning + t.sum_core_top + " cm thick\n" : std::string());
+    }
 }
 
 TEST_F(Initl, GridsThatCannotBeBuiltStopWithABox) {

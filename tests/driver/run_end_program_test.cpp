@@ -21,6 +21,8 @@ struct Case {
     const char* says;  // text the line holds
     int years = 1;
     int weather_records = -1;  // >= 0: the first weather file cut to that many records
+    const char* warning = nullptr;  // when given: the warning lines of standard error, exactly
+    std::vector<std::string> echo{};  // texts ECHO.TRN holds
 };
 
 // The lines of standard error that are not warnings.
@@ -28,6 +30,14 @@ std::vector<std::string> reasons(const std::string& err) {
     std::vector<std::string> lines;
     for (const std::string& l : ExampleCopy::split(err))
         if (l.rfind("tarno: warning:", 0) != 0) lines.push_back(l);
+    return lines;
+}
+
+// The warning lines of standard error, each with its line end.
+std::string warnings(const std::string& err) {
+    std::string lines;
+    for (const std::string& l : ExampleCopy::split(err))
+        if (l.rfind("tarno: warning:", 0) == 0) lines += l + "\n";
     return lines;
 }
 
@@ -41,6 +51,41 @@ std::vector<Edit> by_regression(const char* horizon_1) {
             {"EXAMPLE.SCN", "\n0.26  0.09  0.60", "\n60  10  0.60"},
             {"EXAMPLE.SCN", "\n0.22  0.07  0.20", "\n60  10  0.20"}};
 }
+
+// Three horizon-wise sorption records per compound and sorption flag 0 for
+// the applied substance: its rate factors 0.1 in every horizon, those of A1
+// and A2 1; `a2_option` is A2's transformation record for pathway 2 and the
+// option after it.
+const std::string kRule(79, '-');
+const std::string kNoRecords = "Horizon-wise sorption records (none)\n" + kRule + "\n";
+const std::string kRecords = "Horizon-wise sorption records\n" + kRule + "\n";
+const std::string kSubstanceRecords = kRecords + "2.0  0.9  0.1  0.1  0.1  0.1  0.1\n" +
+                                      "1.0  0.9  0.1  0.1  0.1  0.1  0.1\n" + "0.3  0.9  0.1  0.1  0.1  0.1  0.1\n";
+const std::string kA1Records =
+    kRecords + "1.0  0.9  1.0  1.0  1.0  1.0\n1.0  0.9  1.0  1.0  1.0  1.0\n1.0  0.9  1.0  1.0  1.0  1.0\n";
+const std::string kA2Records = kRecords + "1.0  0.9  1.0  1.0\n1.0  0.9  1.0  1.0\n1.0  0.9  1.0  1.0\n";
+const std::string kA2Option0 = "0.0069  20.0  2.58  0.0  100.0  0.70  0.0\n0\n";
+const std::string kA2Option1 = "0.0069  20.0  2.58  0.0  100.0  0.70  0.0\n1\n";
+
+std::vector<Edit> horizon_records(const std::string& a2_option) {
+    return {{"EXAMPLE.PSM", "\n0\nApplications", "\n3\nApplications"},
+            {"EXAMPLE.PSM", "\n0  1\nVolatilisation", "\n0  0\nVolatilisation"},
+            {"EXAMPLE.PSM", kNoRecords.c_str(), kSubstanceRecords.c_str()},
+            {"EXAMPLE.PSM", kNoRecords.c_str(), kA1Records.c_str()},
+            {"EXAMPLE.PSM", kNoRecords.c_str(), kA2Records.c_str()},
+            {"EXAMPLE.PSM", kA2Option0.c_str(), a2_option.c_str()}};
+}
+
+// The rates in the echo listing: the applied substance's 0.0139 and 0.0208
+// times the factor 0.1 in each horizon, whatever A2's option; A2's 0.0069 as
+// read (its sorption coefficients from Koc 8 and the organic carbon).
+const std::vector<std::string> kRatesByHorizon = {
+    "  1      2.000    0.9000     0.1390E-02 0.2080E-02\n"
+    "  2      1.000    0.9000     0.1390E-02 0.2080E-02\n"
+    "  3     0.3000    0.9000     0.1390E-02 0.2080E-02\n",
+    "  1     0.1200    0.9000     0.6900E-02\n"
+    "  2     0.4800E-010.9000     0.6900E-02\n"
+    "  3     0.1600E-010.9000     0.6900E-02\n"};
 
 TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
     const Case cases[] = {
@@ -119,6 +164,24 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "HORIZON 3: THE REGRESSION ON TEXTURE (THETA FLAG 1) GIVES FIELD CAPACITY 0.01719275 AND WILTING POINT "
          "0.02018997 FROM SAND_PERCENT(3) 83.33333, CLAY_PERCENT(3) 3.333333, ORGANIC_CARBON(3) 0.1234567 AND "
          "BULK_DENSITY(3) 2.7 OF FILE EXAMPLE.SCN: FIELD CAPACITY MUST LIE ABOVE THE WILTING POINT"},
+        // Horizons that do not fill the core: the top horizon reaches down
+        // to horizon 2, and the run says so. Horizons too thick: the number
+        // of the box counts compartments of 5 cm.
+        {"horizons of 140 cm in a core of 150 cm",
+         {{"EXAMPLE.SCN", "3  90.0  1.60  5.0  0.20  0.50", "3  80.0  1.60  5.0  0.20  0.50"}}, kExitNormal, "", 2, -1,
+         "tarno: warning: the horizons of file \"EXAMPLE.SCN\" add up to 140 cm, not to the core depth of 150 cm: "
+         "the top horizon is taken as 40 cm thick\n"},
+        {"horizons of 160 cm in a core of 150 cm",
+         {{"EXAMPLE.SCN", "3  90.0  1.60  5.0  0.20  0.50", "3  100.0  1.60  5.0  0.20  0.50"}}, kExitErrorBox,
+         "FATAL ERROR: SUM OF HORIZON THICKNESSES (  32) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
+         "compartments: the horizons from the deepest (3) up to horizon 1 add up to 160 cm, 32 compartments of 5 cm, "
+         "and the grid has 31, the surface compartment included)"},
+        // Horizon-wise sorption records: the applied substance's rates follow
+        // its records' factors, also when A2 has option 1.
+        {"horizon-wise sorption records, every option 0", horizon_records(kA2Option0), kExitNormal, "", 2, -1, "",
+         kRatesByHorizon},
+        {"horizon-wise sorption records, A2's option 1", horizon_records(kA2Option1), kExitNormal, "", 2, -1, "",
+         kRatesByHorizon},
         // Application dates: a month or day below 1 stops whatever the year,
         // also where a record of year 1 before the start month would be
         // dropped.
@@ -154,6 +217,10 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         }
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, k.status) << o.err;
+        if (k.warning) {
+            EXPECT_EQ(warnings(o.err), k.warning);
+        }
+        for (const std::string& text : k.echo) EXPECT_NE(c.file("ECHO.TRN").find(text), std::string::npos) << text;
         const std::vector<std::string> said = reasons(o.err);
         if (k.status == kExitNormal) {
             EXPECT_TRUE(said.empty()) << o.err;

@@ -161,8 +161,11 @@ TEST(HorizonGrid, CompartmentCountFromBiodegradationFactor) {
     }
 }
 
-void option_substance(RunContext& c) {
-    c.PEST.NUM_KD_HORIZONS = 2;
+// Compound 1 with option 1, compound 2 (A1) with option 0, compound 3 (B1)
+// with option 2, on the two horizons of v401.scn (biodegradation factors 1.0
+// and 0.4). With horizon-wise sorption records the substance reader has left
+// each compound's rates times the records' factors, here 0.5 and 2.
+void options_substance(RunContext& c, bool records) {
     c.PEST.TRANSF_OPTION(0) = 1;
     c.PEST.TRANSF_OPTION(1) = 1;
     c.PEST.TRANSF_OPTION(2) = 0;
@@ -170,28 +173,47 @@ void option_substance(RunContext& c) {
     for (int p = 1; p <= 5; ++p) {
         c.input.BASE_TRANSF_RATE(1, p) = 0.1 * p;
         c.input.BASE_TRANSF_RATE(2, p) = 0.01 * p;
-        c.input.BASE_TRANSF_RATE(3, p) = 9.0;
+        c.input.BASE_TRANSF_RATE(3, p) = 0.001 * p;
     }
-    c.PEST.TRANSF_RATE(3, 1, 2) = 0.7;  // as a horizon-wise record gave it
-    c.PEST.TRANSF_RATE(1, 1, 2) = 0.7;
+    if (!records) return;
+    c.PEST.NUM_KD_HORIZONS = 2;
+    for (int k = 1; k <= 3; ++k)
+        for (int p = 1; p <= (k == 1 ? 5 : 4); ++p) {
+            c.PEST.TRANSF_RATE(k, p, 1) = 0.5 * c.input.BASE_TRANSF_RATE(k, p);
+            c.PEST.TRANSF_RATE(k, p, 2) = 2.0 * c.input.BASE_TRANSF_RATE(k, p);
+        }
 }
 
-TEST(TransformationOption, RatesSetAgainPerCompoundOption) {
-    Reader r;
-    r.scenario("v401.scn");
-    r.catalogue();
-    ASSERT_EQ(r.read_all(option_substance), 0);
-    const auto& P = r.ctx().PEST;
-    // Option 1: the rates as read in every horizon.
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(1, 1, 2), 0.1);
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(1, 5, 2), 0.5);
-    // Option 0: rates times the horizon's factor, pathways 1 to 4 of a product.
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(2, 4, 2), 0.04 * 0.4);
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(2, 5, 2), -999.0);
-    // Option 2: unchanged (horizon-wise records given, so the horizon loop
-    // set nothing either).
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(3, 1, 2), 0.7);
-    EXPECT_DOUBLE_EQ(P.TRANSF_RATE(3, 2, 2), -999.0);
+TEST(TransformationOption, EachCompoundsRatesFollowItsOwnOption) {
+    struct Case {
+        const char* what;
+        void (*substance)(RunContext&);
+        double factor[2];  // of horizons 1 and 2 for the compounds of options 0 and 2
+    };
+    const Case cases[] = {
+        {"without horizon-wise records: the horizon's biodegradation factor",
+         [](RunContext& c) { options_substance(c, false); }, {1.0, 0.4}},
+        {"with horizon-wise records: their factors, whatever compound 1's option",
+         [](RunContext& c) { options_substance(c, true); }, {0.5, 2.0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Reader r;
+        r.scenario("v401.scn");
+        r.catalogue();
+        ASSERT_EQ(r.read_all(k.substance), 0);
+        const auto& P = r.ctx().PEST;
+        for (int h = 1; h <= 2; ++h) {
+            // Option 1: the rates as read in every horizon, pathways 1 to 5.
+            for (int p = 1; p <= 5; ++p) EXPECT_EQ(P.TRANSF_RATE(1, p, h), 0.1 * p) << h << " " << p;
+            // Options 0 and 2: pathways 1 to 4 of a product.
+            for (int p = 1; p <= 4; ++p) {
+                EXPECT_EQ(P.TRANSF_RATE(2, p, h), (0.01 * p) * k.factor[h - 1]) << h << " " << p;
+                EXPECT_EQ(P.TRANSF_RATE(3, p, h), (0.001 * p) * k.factor[h - 1]) << h << " " << p;
+            }
+            EXPECT_EQ(P.TRANSF_RATE(2, 5, h), -999.0);
+        }
+    }
 }
 
 TEST(DayLengths, ByLatitude) {
