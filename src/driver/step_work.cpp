@@ -24,6 +24,12 @@ const double SP_1E_5 = static_cast<double>(1.0e-5f);  // 9.999999747378752E-06
 // The ageing increment per day of a yearly increase in percent.
 constexpr double kPercentPerYearToDay = 1.0 / 36500.0;  // 2.7397260273972603E-05
 
+// Date mode of applications dated from crop events, and the events.
+constexpr int kCropEventDateMode = 9;
+constexpr const char* kCropEventName[] = {
+    "the emergence of the first crop",  "the maturation of the first crop",  "the harvest of the first crop",
+    "the emergence of the second crop", "the maturation of the second crop", "the harvest of the second crop"};
+
 int schedule_length(const RunContext& ctx) { return std::clamp(ctx.PEST.NAPS, 0, NAPP); }
 
 // Application n is dated before the current weather record.
@@ -69,6 +75,19 @@ double remembered_frnkd(RunContext& ctx, int ic, int K) {
 
 void report_skipped_application(const RunContext& ctx, int n, const char* reason) {
     const auto& P = ctx.PEST;
+    // An application dated from a crop event that does not happen in its
+    // year has no day: it is named by its event, and that is why it is not
+    // made.
+    const int event = P.APP_REF_EVENT(n);
+    if (P.APP_DATE_MODE == kCropEventDateMode && (P.APP_JULIAN_DAY(n) < 1 || P.APP_JULIAN_DAY(n) > 365) &&
+        event >= 0 && event <= 5) {
+        std::fprintf(stderr,
+                     "tarno: warning: application %d (offset %d, event %d, year %d, hour %d) is not made: %s does "
+                     "not happen in year %d\n",
+                     n, P.APP_DAY_OFFSET(n), event, P.APP_YEAR(n), P.APP_HOUR(n), kCropEventName[event],
+                     P.APP_YEAR(n));
+        return;
+    }
     std::fprintf(stderr, "tarno: warning: application %d (day %d, month %d, year %d, hour %d) is not made: %s\n", n,
                  P.APP_DAY_OF_MONTH(n), P.APP_MONTH(n), P.APP_YEAR(n), P.APP_HOUR(n), reason);
 }

@@ -84,14 +84,23 @@ void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_li
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
                 int index, int index2) {
     if (d.holds(value)) return;
-    if (r.ok() || r.item < 1 || target < r.item) {
+    if (r.reached(target)) {
         check(ctx, unit, d, value, index, index2);
         return;
     }
-    // The text that stopped the read, cut to a length a box line can hold.
-    const std::string field = r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field;
+    unreached_stop(ctx, unit, r, d, index, index2);
+}
+
+void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index, int index2) {
     const std::string record = std::to_string(r.record);
     const std::string file = ctx.files.name(unit);
+    if (r.ok()) {
+        const std::string before = std::to_string(r.cut);
+        not_read_stop(ctx, name_of(d, index, index2),
+                      {"RECORD " + record + " OF FILE " + file + " ENDS WITH A SLASH BEFORE VALUE " + before},
+                      "record " + record + " of file " + file + " ends with a slash before value " + before,
+                      d.text());
+    }
     const std::string from = std::to_string(r.item);
     if (r.status == io::ReadStatus::End) {
         not_read_stop(ctx, name_of(d, index, index2),
@@ -99,6 +108,8 @@ void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, 
                       "file " + file + " ends before value " + from + " of the read at record " + record,
                       d.text());
     }
+    // The text that stopped the read, cut to a length a box line can hold.
+    const std::string field = r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field;
     not_read_stop(ctx, name_of(d, index, index2),
                   {"RECORD " + record + " OF FILE " + file + " IS UNREADABLE FROM VALUE " + from + " (\"" + field +
                    "\") ON"},

@@ -5,8 +5,9 @@
 // reading it, and a value outside its domain stops the run with an error box
 // in the echo file naming the file, the record, the field and the domain
 // (exit status 1), and the same on standard error. A value the run needs
-// that no record gave (a tolerated record's read stopped before it, or no
-// record holds it) is named as not read, not by the value it kept.
+// that no record gave (a tolerated record's read stopped before it, a slash
+// ended the record before it, or no record holds it) is named as not read,
+// not by the value it kept.
 //
 // Every domain is bounded: besides its own limits a value lies within
 // +-kHugeValue, so that products of two values and their single-precision
@@ -75,10 +76,16 @@ void check(RunContext& ctx, int unit, const Domain& d, double value, int index, 
 // Checks a value of a record that tolerates an unreadable value: `r` is the
 // outcome of the record's read and `target` the value's place (from 1) among
 // its targets. A value the read did not reach (the unreadable one and those
-// after it) keeps what it held before the read; when that lies outside the
-// domain, the box names the value as not read, not by the value it kept.
+// after it, or those after a slash that ends the record) keeps what it held
+// before the read; when that lies outside the domain, the box names the
+// value as not read, not by the value it kept.
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
                 int index = 0, int index2 = 0);
+// Stops with the box of a value the read `r` of `unit` did not reach,
+// whatever it holds: the box says why (an unreadable value, the end of the
+// file, a slash that ends the record).
+[[noreturn]] void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index = 0,
+                                 int index2 = 0);
 // Checks a value the run uses although no record of the file `file` gives it;
 // outside its domain it is named as not read.
 void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index = 0);

@@ -16,6 +16,7 @@
 #include "input/frame.h"
 #include "input/substance_domains.h"
 #include "io/console.h"
+#include "io/error_box.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "state/context.h"
@@ -55,9 +56,18 @@ int saturate(std::int64_t v) {
 // kept from record to record (a record that fails on them keeps the previous
 // ones); the crop-period pointer of date mode 9 moves forward with the
 // applications, which are expected in chronological order.
+//
+// A value a record does not give (cut short by a slash, or after an
+// unreadable value) keeps what its slot holds: the state's initial value in
+// the default list, what the default list left there in a replacing list.
+// The interception is stored as a fraction, so the reader keeps each slot's
+// interception in percent as its record gave it and reads into that: a value
+// kept from the slot is taken once, never divided by 100 again, and a record
+// cut short gives the same application as the record written out.
 class ApplicationReader {
 public:
-    explicit ApplicationReader(RunContext& ctx) : ctx_(ctx), P_(ctx.PEST) {
+    explicit ApplicationReader(RunContext& ctx)
+        : ctx_(ctx), P_(ctx.PEST), interception_percent_(NAPP + 1, 0.0) {
         ncp_ = std::clamp(ctx.CROP.NCPDS, 0, NC);
     }
 
@@ -91,6 +101,10 @@ public:
                 skip_records(ctx_, U, block_count, kMessage);
             }
         }
+        // Only the list in force is the schedule: what the reader did to the
+        // applications of a list it replaced concerns no application of the
+        // run.
+        for (const std::string& line : said_) std::fputs(line.c_str(), stderr);
     }
 
 private:
@@ -102,18 +116,57 @@ private:
     int day_ = 0;
     int month_ = 0;
     int event_period_ = 1;
+    // Per slot, the interception in percent as its record gave it.
+    std::vector<double> interception_percent_;
+    // The warnings about the applications of the list being read, and those
+    // of the list in force, written once every list is read.
+    std::vector<std::string> saying_;
+    std::vector<std::string> said_;
+
+    // What a slot holds, to free it again when its record is dropped.
+    struct Slot {
+        int year, julian_day, day_of_month, month, hour, offset, event;
+        double amount, depth, interception, interception_percent, fraction_poor;
+    };
+    Slot slot(int i) const {
+        return {P_.APP_YEAR(i),     P_.APP_JULIAN_DAY(i),   P_.APP_DAY_OF_MONTH(i),   P_.APP_MONTH(i),
+                P_.APP_HOUR(i),     P_.APP_DAY_OFFSET(i),   P_.APP_REF_EVENT(i),      P_.APP_AMOUNT(i),
+                P_.APP_DEPTH(i),    P_.APP_INTERCEPTION(i), interception_percent_[i], P_.APP_FRACTION_POOR(i)};
+    }
+    void restore(int i, const Slot& s) {
+        P_.APP_YEAR(i) = s.year;
+        P_.APP_JULIAN_DAY(i) = s.julian_day;
+        P_.APP_DAY_OF_MONTH(i) = s.day_of_month;
+        P_.APP_MONTH(i) = s.month;
+        P_.APP_HOUR(i) = s.hour;
+        P_.APP_DAY_OFFSET(i) = s.offset;
+        P_.APP_REF_EVENT(i) = s.event;
+        P_.APP_AMOUNT(i) = s.amount;
+        P_.APP_DEPTH(i) = s.depth;
+        P_.APP_INTERCEPTION(i) = s.interception;
+        interception_percent_[i] = s.interception_percent;
+        P_.APP_FRACTION_POOR(i) = s.fraction_poor;
+    }
 
     // The values of an application that is kept; `r` is the outcome of its
     // record's read (targets: day or offset, month or event, year, amount,
     // depth, interception, poorly exposed fraction, hour).
-    void check_values(const io::ReadResult& r, int i, double interception_percent, double fraction_poor) {
+    void check_values(const io::ReadResult& r, int i, double fraction_poor) {
         namespace D = substance_domain;
         check_read(ctx_, U, r, 4, D::APP_AMOUNT, P_.APP_AMOUNT(i), i);
         check_read(ctx_, U, r, 5, D::APP_DEPTH, P_.APP_DEPTH(i), i);
-        check_read(ctx_, U, r, 6, D::APP_INTERCEPTION, interception_percent, i);
+        check_read(ctx_, U, r, 6, D::APP_INTERCEPTION, interception_percent_[i], i);
         check_read(ctx_, U, r, 7, D::APP_FRACTION_POOR, fraction_poor, i);
         check(ctx_, U, D::APP_HOUR, P_.APP_HOUR(i), i);
         if (mode_ == DATE_MODE_CROP_EVENT) check_read(ctx_, U, r, 2, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
+    }
+
+    // The box of a calendar date; standard error names the record's line.
+    [[noreturn]] void date_stop(const io::Layout& line, std::initializer_list<io::Item> items) {
+        echo_stop(ctx_, io::error_box(line, items, 2, 10),
+                  io::one_line(io::format(line, items)) + " in record " +
+                      std::to_string(ctx_.files.record_number(U)) + " of file \"" + ctx_.files.name(U) +
+                      "\"; see ECHO.TRN");
     }
 
     // A calendar date needs a day and a month of 1 or more, whatever its
@@ -122,22 +175,20 @@ private:
     // before (day 0 of May is 30 April). Above the month's length or the
     // year's the reader takes the last day or month instead. A value the
     // record did not give is named as not read.
-    void check_calendar_date(const io::ReadResult& r, bool tolerated, int i, int n, int block) {
+    void check_calendar_date(const io::ReadResult& r, int i, int n, int block) {
+        namespace D = substance_domain;
         if (day_ < 1) {
-            if (tolerated && r.item <= 1) check_read(ctx_, U, r, 1, between("APP_DAY", 1, 31), day_, i);
-            limit_stop(ctx_, APP_DAY_LINE, {day_, n, block});
+            if (!r.reached(1)) unreached_stop(ctx_, U, r, D::APP_DAY, i);
+            date_stop(APP_DAY_LINE, {day_, n, block});
         }
         if (month_ < 1) {
-            if (tolerated && r.item <= 2) check_read(ctx_, U, r, 2, between("APP_MONTH", 1, 12), month_, i);
-            limit_stop(ctx_, APP_MONTH_LINE, {month_, n, block});
+            if (!r.reached(2)) unreached_stop(ctx_, U, r, D::APP_MONTH, i);
+            date_stop(APP_MONTH_LINE, {month_, n, block});
         }
     }
 
-    // An application the reader leaves out is named on standard error in
-    // the words of those the run does not make; as it has no slot in the
-    // schedule, its record's line stands for its number. `date` is its date
-    // as the record gives it.
-    void report_dropped(int i, const char* reason) {
+    // The date of application i as its record gives it, for standard error.
+    std::string date_as_read(int i) const {
         char date[96];
         if (mode_ == DATE_MODE_CROP_EVENT)
             std::snprintf(date, sizeof date, "offset %d, event %d, year %d, hour %d", P_.APP_DAY_OFFSET(i),
@@ -145,9 +196,22 @@ private:
         else
             std::snprintf(date, sizeof date, "day %d, month %d, year %d, hour %d", day_, month_, P_.APP_YEAR(i),
                           P_.APP_HOUR(i));
-        std::fprintf(stderr, "tarno: warning: application in record %ld of file \"%s\" (%s) is not made: %s\n",
-                     ctx_.files.record_number(U), io::escape_controls(ctx_.files.name(U)).c_str(), date, reason);
+        return date;
     }
+
+    // A warning about the application of the list being read in slot i,
+    // named by its record's line and, when it stays in the schedule, by its
+    // number there (one the reader leaves out has none).
+    void say(int i, bool kept, const std::string& what) {
+        const std::string number = kept ? " " + std::to_string(i) : std::string();
+        saying_.push_back("tarno: warning: application" + number + " in record " +
+                          std::to_string(ctx_.files.record_number(U)) + " of file \"" +
+                          io::escape_controls(ctx_.files.name(U)) + "\" (" + date_as_read(i) + ") " + what + "\n");
+    }
+
+    // An application the reader leaves out is named in the words of those
+    // the run does not make.
+    void report_dropped(int i, const std::string& reason) { say(i, false, "is not made: " + reason); }
 
     void check_count(int count) {
         if (count > NAPP) limit_stop(ctx_, NAPS_LIMIT_LINE, {count, NAPP});
@@ -155,39 +219,48 @@ private:
 
     // Reads `count` records into slots 1, 2, ...; NAPS ends as the number kept.
     void read_list(int count, int block) {
+        namespace D = substance_domain;
         P_.NAPS = count;
+        saying_.clear();
         int i = 1;
         for (int n = 1; n <= count; ++n) {
+            // A dropped record frees its slot for the next record: the slot
+            // then holds what it held before.
+            const Slot before = slot(i);
+            double& percent = interception_percent_[i];
             io::ReadResult r;
             if (mode_ != DATE_MODE_CROP_EVENT)
                 r = read_free(ctx_, U,
-                              {day_, month_, P_.APP_YEAR(i), P_.APP_AMOUNT(i), P_.APP_DEPTH(i),
-                               P_.APP_INTERCEPTION(i), P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
+                              {day_, month_, P_.APP_YEAR(i), P_.APP_AMOUNT(i), P_.APP_DEPTH(i), percent,
+                               P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
                               kApplicationRecord);
             else
                 r = read_free(ctx_, U,
-                              {P_.APP_DAY_OFFSET(i), P_.APP_REF_EVENT(i), P_.APP_YEAR(i),
-                               P_.APP_AMOUNT(i), P_.APP_DEPTH(i), P_.APP_INTERCEPTION(i),
-                               P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
+                              {P_.APP_DAY_OFFSET(i), P_.APP_REF_EVENT(i), P_.APP_YEAR(i), P_.APP_AMOUNT(i),
+                               P_.APP_DEPTH(i), percent, P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
                               kApplicationRecord);
             const bool tolerated = !r.ok();
             if (tolerated) {
+                // An amount the record holds but that cannot be read is never
+                // replaced by another: the run would apply an amount the
+                // user did not give.
+                if (r.item == 4) unreached_stop(ctx_, U, r, D::APP_AMOUNT, i);
                 P_.APP_HOUR(i) = 0;
                 // Tolerated, but not in silence: the user learns which record
                 // lost its later values.
                 std::fprintf(stderr, "tarno: warning: %s; the application keeps the values read before it\n",
                              io::escape_controls(r.message()).c_str());
             }
-            const double interception_percent = P_.APP_INTERCEPTION(i);
-            P_.APP_INTERCEPTION(i) = 0.01 * P_.APP_INTERCEPTION(i);
+            P_.APP_INTERCEPTION(i) = 0.01 * percent;
 
-            if (mode_ != DATE_MODE_CROP_EVENT) check_calendar_date(r, tolerated, i, n, block);
+            if (mode_ != DATE_MODE_CROP_EVENT) check_calendar_date(r, i, n, block);
 
             // Applications dated before the start month of the first year are
             // dropped; the next record goes into the same slot.
             if (mode_ != DATE_MODE_CROP_EVENT && P_.NAPS > 1 && month_ < ctx_.MISC.START_MONTH &&
                 P_.APP_YEAR(i) == 1 && !(tolerated && block == 1)) {
                 report_dropped(i, "it is dated before the start of the run");
+                restore(i, before);
                 --P_.NAPS;
                 continue;
             }
@@ -208,12 +281,15 @@ private:
             if (mode_ != DATE_MODE_CROP_EVENT) {
                 P_.APP_JULIAN_DAY(i) = day_ + ctx_.MISC.CUM_DAYS(1, month_);
             } else if (!crop_event_date(i)) {
+                restore(i, before);
                 --P_.NAPS;
                 continue;
             }
-            check_values(r, i, interception_percent, fraction_poor);
+            check_values(r, i, fraction_poor);
             ++i;
         }
+        said_ = std::move(saying_);
+        saying_.clear();
     }
 
     // Year of crop event column c (0 emergence, 1 maturation, 2 harvest) of
@@ -260,7 +336,7 @@ private:
         if (e <= 2 && y < table_year(k, c)) {
             const std::string reason = "its year lies before year " + std::to_string(table_year(k, c)) + " of the " +
                                        kCropEventName[c] + " of crop period " + std::to_string(k);
-            report_dropped(i, reason.c_str());
+            report_dropped(i, reason);
             return false;
         }
         // The search runs for every application, also one in the year of
@@ -276,19 +352,25 @@ private:
         if (e >= 3 && table_year(k + 1, c) == table_year(k, c)) ++k;
         event_period_ = k;
 
+        // The offset may reach several years away from its event: whole
+        // years of 365 days move the day into its year, but not back past
+        // year 1, where a day before 1 January is taken as 1 January.
         std::int64_t day = static_cast<std::int64_t>(event_day(k, c)) + P_.APP_DAY_OFFSET(i);
-        std::int64_t year = P_.APP_YEAR(i);
+        std::int64_t year = y;
         if (day < 1) {
-            if (year == 1) {
+            std::int64_t back = (365 - day) / 365;
+            if (year >= 1) back = std::min(back, year - 1);
+            day += 365 * back;
+            year -= back;
+            if (day < 1) {
+                say(i, true, "is made on 1 January of year 1 instead of its date, day " + std::to_string(day) +
+                              " of year 1");
                 day = 1;
-            } else {
-                day += 365;
-                year -= 1;
             }
-        }
-        if (day > 365) {
-            day -= 365;
-            year += 1;
+        } else if (day > 365) {
+            const std::int64_t ahead = (day - 1) / 365;
+            day -= 365 * ahead;
+            year += ahead;
         }
         P_.APP_JULIAN_DAY(i) = saturate(day);
         P_.APP_YEAR(i) = saturate(year);

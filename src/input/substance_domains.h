@@ -14,8 +14,9 @@
 namespace tarno::input::substance_domain {
 
 // Application records. Day and month of a calendar date (date modes other
-// than 9) must be 1 or more, which the reader's own box reports; above the
-// month's length or 12 they are cut to it.
+// than 9) must be 1 or more, which the reader's own box reports (and these
+// domains, when the record did not give them); above the month's length or
+// 12 they are cut to it.
 inline constexpr Domain APP_DAY = between("APPLICATION DAY", 1, kHugeValue);
 inline constexpr Domain APP_MONTH = between("APPLICATION MONTH", 1, kHugeValue);
 inline constexpr Domain APP_AMOUNT = non_negative("APP_AMOUNT");

@@ -299,7 +299,11 @@ public:
                 pos_ = 0;
             }
             char c = rec_[pos_];
-            if (c == '/') return ok();
+            if (c == '/') {
+                ReadResult r = ok();
+                r.cut = static_cast<int>(k + 1);
+                return r;
+            }
             if (c == ',') {
                 ++pos_;
                 if (need_sep) {

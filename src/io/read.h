@@ -63,7 +63,14 @@ struct ReadResult {
     long record = 0;      // record number where the read ended or failed
     int item = 0;         // 1-based number of the target that failed (0: none)
     std::string field;    // the text that could not be read
+    int cut = 0;          // Ok, free format: 1-based number of the first target a slash left unchanged (0: none)
     bool ok() const { return status == ReadStatus::Ok; }
+    // The record gave target t (from 1) its value: the read neither failed
+    // nor was cut short by a slash at or before it.
+    bool reached(int t) const {
+        if (!ok()) return item < 1 || t < item;
+        return cut < 1 || t < cut;
+    }
     // The number reader's message: names the file, the record and the field.
     std::string message() const;
 };

@@ -1,10 +1,13 @@
 // Rows of the exit-status table in README.md that the other program tests
 // do not show: a run goes on after a warning and ends with 0, the warning
-// left where the table says; a weather file without even its title line
-// ends with the number reader's status 2, one that has it but ends early
-// with 3. One-year runs of the example, changed one way each.
+// left where the table says (or none, where the run has nothing to warn
+// about), its reports showing what the run made of the input; a weather
+// file without even its title line ends with the number reader's status 2,
+// one that has it but ends early with 3. Runs of the example (one year
+// unless the row says), changed one way each.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,17 @@ struct Case {
     const char* err;       // held by standard error; "" for an empty one
     const char* report;    // output file that holds `mark` (null: none)
     const char* mark;
+    std::vector<Edit> more = {};  // further changes of the input files
+    int years = 1;
 };
+
+// The application part of the example's substance file: the control
+// record, the count and the 26 records.
+std::string example_applications() {
+    const std::string psm = read_file(std::filesystem::path(TARNO_EXAMPLES) / "EXAMPLE.PSM");
+    const std::size_t from = psm.find("1  0  0\n26\n");
+    return psm.substr(from, psm.find("\n2  0.0\n") + 1 - from);
+}
 
 // A record of the time series: the day counter right-aligned in columns 1-6.
 bool data_record(const std::string& line) {
@@ -35,6 +48,14 @@ bool data_record(const std::string& line) {
 
 TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
     const char* weather = "weather/Y1975.MET";
+    const std::string applications = example_applications();
+    // Date mode 9 with one application: its crop event does not happen
+    // (nothing emerges in year 3); an offset that reaches two years past
+    // the emergence on 25 April (day 115) of year 1; one that reaches before
+    // 1 January of year 1.
+    const std::string unmet = "1  9  9\n1\n0  0  3  1.00  0.0  0.0  0.30  0\n";
+    const std::string far_ahead = "1  9  9\n1\n800  0  1  1.00  0.0  0.0  0.30  0\n";
+    const std::string before_year_1 = "1  9  9\n1\n-120  0  1  1.00  0.0  0.0  0.30  0\n";
     const Case cases[] = {
         // Porosity 1 - 2.2/2.65 = 0.17 below field capacity 0.26.
         {"field capacity above saturation", "EXAMPLE.SCN", "2  30.0  1.55", "2  30.0  2.20", kExitNormal, "",
@@ -52,6 +73,42 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "tarno: warning: application in record 10 of file \"EXAMPLE.PSM\" (day 10, month 5, year 1, hour 0) is not "
          "made: it is dated before the start of the run\n",
          nullptr, nullptr},
+        // A replacing list whose record is cut short after its amount keeps
+        // the values of the default list's record, the interception of 50 %
+        // taken once: 0.5 kg/ha lands on the crop (crop-surface model 4).
+        {"record cut short in a replacing list", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1  1.00  0.0  0.0",
+         "2  0  0\n26\n10   5   1  1.00  0.0  50.0", kExitNormal, "", "CHEM.TRN",
+         "\n                         0.500         0.000            0.4853",
+         {{"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n",
+           "26  1.00  0.0  0.0  0.30  0\n  1\n10   5   1  1.00 /\n4  0.0\n"}}},
+        // Start in June: the record of 10 May of year 1 is dropped, and the
+        // next one, cut short, goes into its slot as into a fresh one: share
+        // 0 and hour 0 (the listing's day layout).
+        {"record cut short in a freed slot", "EXAMPLE.PSM",
+         "10   5   1  1.00  0.0  0.0  0.30  0\n25   5   2  1.00  0.0  0.0  0.30  0",
+         "10   5   1  1.00  7.0  50.0  0.90  5\n25   5   2  1.00 /", kExitNormal,
+         "tarno: warning: application in record 10 of file \"EXAMPLE.PSM\" (day 10, month 5, year 1, hour 5) is not "
+         "made: it is dated before the start of the run\n",
+         "ECHO.TRN", "    DATE            [KG/HA]             [%]\n\n    25 MAY ,  2      1.000               0.000",
+         {{"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"}}},
+        // Start in June with a replacing list in force: the default list's
+        // record of May, which the reader would drop, is none of the run's.
+        {"dropped record of a replaced list", "EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26", kExitNormal, "", nullptr,
+         nullptr,
+         {{"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"},
+          {"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n",
+           "26  1.00  0.0  0.0  0.30  0\n  1\n10   7   1  1.00  0.0  0.0  0.30  0\n2  0.0\n"}}},
+        {"crop event that does not happen", "EXAMPLE.PSM", applications.c_str(), unmet.c_str(), kExitNormal,
+         "tarno: warning: application 1 (offset 0, event 0, year 3, hour 0) is not made: the emergence of the first "
+         "crop does not happen in year 3\n",
+         nullptr, nullptr, {}, 3},
+        // Day 115 + 800 = 915 = 185 + 2 x 365: 4 July of year 3.
+        {"crop-event offset two years ahead", "EXAMPLE.PSM", applications.c_str(), far_ahead.c_str(), kExitNormal, "",
+         "ECHO.TRN", "\n     4 JULY,  3      1.000", {}, 3},
+        {"crop-event offset before year 1", "EXAMPLE.PSM", applications.c_str(), before_year_1.c_str(), kExitNormal,
+         "tarno: warning: application 1 in record 10 of file \"EXAMPLE.PSM\" (offset -120, event 0, year 1, hour 0) "
+         "is made on 1 January of year 1 instead of its date, day -5 of year 1\n",
+         "ECHO.TRN", "\n     1 JAN.,  1      1.000"},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
         {"weather file of its title alone", weather, nullptr, "Year 1975\n", kExitEarlyEnd,
@@ -60,12 +117,13 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const ExampleCopy c(1);
+        const ExampleCopy c(k.years);
         if (k.from) {
             ASSERT_TRUE(c.edit(k.file, k.from, k.to));
         } else {
             ExampleCopy::write(c.dir() / k.file, k.to);
         }
+        for (const Edit& e : k.more) ASSERT_TRUE(c.edit(e.file, e.from, e.to)) << e.from;
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, k.status) << o.err;
         EXPECT_EQ(o.err, k.err);

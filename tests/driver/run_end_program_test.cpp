@@ -184,13 +184,30 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          kRatesByHorizon},
         // Application dates: a month or day below 1 stops whatever the year,
         // also where a record of year 1 before the start month would be
-        // dropped.
+        // dropped; the line names the file and the record's line.
         {"application month 0 in year 1", {{"EXAMPLE.PSM", "\n10   5   1", "\n10   0   1"}}, kExitErrorBox,
-         "MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12; see ECHO.TRN"},
+         "MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12 in record 10 of file "
+         "\"EXAMPLE.PSM\"; see ECHO.TRN"},
         {"application day 0", {{"EXAMPLE.PSM", "\n10   5   1", "\n0   5   1"}}, kExitErrorBox,
-         "DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31; see ECHO.TRN"},
+         "DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31 in record 10 of file "
+         "\"EXAMPLE.PSM\"; see ECHO.TRN"},
+        {"application day 0 in year 2", {{"EXAMPLE.PSM", "\n25   5   2", "\n0   5   2"}}, kExitErrorBox,
+         "DAY     0 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31 in record 11 of file "
+         "\"EXAMPLE.PSM\"; see ECHO.TRN"},
         {"application day -5 in year 2", {{"EXAMPLE.PSM", "\n25   5   2", "\n-5   5   2"}}, kExitErrorBox,
-         "DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31; see ECHO.TRN"},
+         "DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31 in record 11 of file"},
+        // An amount: one the record does not give, one it holds but that
+        // cannot be read, also in a replacing list.
+        {"application amount cut off by a slash", {{"EXAMPLE.PSM", "\n10   5   1  1.00  0.0", "\n10   5   1 /"}},
+         kExitErrorBox,
+         "tarno: APP_AMOUNT(1) was not read: record 10 of file EXAMPLE.PSM ends with a slash before value 4; it must "
+         "be given within its domain (AT LEAST 0 (AND AT MOST 1.0E+15)); see ECHO.TRN"},
+        {"unreadable application amount in a replacing list",
+         {{"EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26"},
+          {"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n",
+           "26  1.00  0.0  0.0  0.30  0\n  1\n10   5   1  abc  0.0  0.0  0.30  0\n2  0.0\n"}},
+         kExitErrorBox,
+         "tarno: APP_AMOUNT(1) was not read: record 37 of file EXAMPLE.PSM is unreadable from value 4 (\"abc\") on"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Files and the number reader.

@@ -146,6 +146,24 @@ TEST(ApplicationDue, PassedDatesAreSkippedWithALineAndHoldNothingBack) {
               "before it was due\n");
 }
 
+TEST(ApplicationDue, OneWhoseCropEventDoesNotHappenIsNamedByItsEvent) {
+    // Date mode 9: application 2 got no day of the year (no crop matures a
+    // second time in year 1); the echo listing left it day -1119 of May.
+    Schedule s({{10, 5, 1, 0}, {-1119, 5, 1, 0}, {20, 5, 1, 0}});
+    auto& P = s.ctx->PEST;
+    P.APP_DATE_MODE = 9;
+    for (int n = 1; n <= 3; ++n) P.APP_JULIAN_DAY(n) = 120 + P.APP_DAY_OF_MONTH(n);
+    P.APP_JULIAN_DAY(2) = -999;
+    P.APP_DAY_OFFSET(2) = 3;
+    P.APP_REF_EVENT(2) = 4;
+    ::testing::internal::CaptureStderr();
+    for (int d = 9; d <= 21; ++d) s.day(d, 5, 1, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application 2 (offset 3, event 4, year 1, hour 0) is not made: the maturation of the "
+              "second crop does not happen in year 1\n");
+    EXPECT_EQ(s.made, (std::vector<std::string>{"10/5 step 1: application 1", "20/5 step 1: application 3"}));
+}
+
 TEST(ApplicationDue, APointerAtTheEndOfAFullScheduleGoesNoFurther) {
     Schedule s({});
     auto& P = s.ctx->PEST;

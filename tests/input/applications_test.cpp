@@ -2,6 +2,7 @@
 // dropping, crop-event dates and replacing blocks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,9 @@ TEST_F(Applications, DayAndMonthCorrectionsAndFractions) {
 
 TEST_F(Applications, AnUnreadableValueIsTolerated) {
     ctx->MISC.START_MONTH = 6;
-    ctx->PEST.APP_INTERCEPTION(1) = 50.0;
     // A word as sixth value; the record is dated before the start month but a
-    // tolerated record of the default list is never dropped.
+    // tolerated record of the default list is never dropped. The values from
+    // the word on keep what a fresh slot holds (interception 0).
     ASSERT_EQ(read("1 0 0\n2\n"
                    "15 3 1 2.0 3.0 word 0.5 7\n"
                    "15 7 1 4.0 0 0 0 9\n"),
@@ -110,7 +111,8 @@ TEST_F(Applications, AnUnreadableValueIsTolerated) {
     ASSERT_EQ(P.NAPS, 2);
     EXPECT_EQ(P.APP_AMOUNT(1), 2.0);
     EXPECT_EQ(P.APP_DEPTH(1), 3.0);
-    EXPECT_EQ(P.APP_INTERCEPTION(1), 0.5);
+    EXPECT_EQ(P.APP_INTERCEPTION(1), 0.0);
+    EXPECT_EQ(P.APP_FRACTION_POOR(1), 0.0);
     EXPECT_EQ(P.APP_HOUR(1), 0);
     EXPECT_EQ(P.APP_JULIAN_DAY(1), 15 + 59);
     EXPECT_EQ(P.APP_AMOUNT(2), 4.0);
@@ -120,35 +122,154 @@ TEST_F(Applications, AnUnreadableValueIsTolerated) {
     EXPECT_EQ(read("1 0 0\n2\n15 7 1 4.0 0 0 0 9\n"), input::kInputEarlyEnd);
 }
 
-TEST_F(Applications, DayOrMonthBelowOneStopsWithABox) {
+// A value a record does not give keeps what its slot stands for, taken
+// once: in a replacing list the default list's record of that place, in a
+// freed slot (its record dropped) what the slot held before that record.
+// The record cut short gives the application of the record written out.
+TEST_F(Applications, ARecordCutShortKeepsTheValuesItsSlotStandsFor) {
     struct Case {
-        const char* list;  // count and records
+        const char* what;
+        int start_month;
+        const char* cut;   // the applications with a record cut short
+        const char* full;  // the same records written out
+    };
+    const Case cases[] = {
+        {"replacing list, slash", 1, "2 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n  1\n10 5 1 1.00 /\n",
+         "1 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n"},
+        // An unreadable value also sets the hour to 0.
+        {"replacing list, unreadable interception", 1,
+         "2 0 0\n1\n10 5 1 1.00 2.0 50.0 0.30 4\n  1\n10 5 1 3.00 x\n",
+         "1 0 0\n1\n10 5 1 3.00 2.0 50.0 0.30 0\n"},
+        // Start month 6: the record of May of year 1 is dropped; the next
+        // one, in its slot, holds what a fresh slot holds.
+        {"default list, freed slot", 6, "1 0 0\n2\n10 5 1 1.00 7.0 50.0 0.90 5\n25 5 2 1.00 /\n",
+         "1 0 0\n1\n25 5 2 1.00 0 0 0 0\n"},
+        // In a replacing list a freed slot holds the default list's record.
+        {"replacing list, freed slot", 6,
+         "2 0 0\n1\n1 7 1 2.0 3.0 40.0 0.5 6\n  2\n10 5 1 1.00 7.0 50.0 0.90 5\n25 5 2 1.00 /\n",
+         "1 0 0\n1\n25 5 2 1.00 3.0 40.0 0.5 6\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        struct Values {
+            int naps, day, year, hour;
+            double amount, depth, interception, fraction_poor;
+        };
+        auto values = [&](const char* text) {
+            ctx = make_context(console);
+            ctx->MISC.INPUT_VERSION = "TARNO400";
+            ctx->MISC.START_MONTH = k.start_month;
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(read(text), 0);
+            ::testing::internal::GetCapturedStderr();
+            const auto& P = ctx->PEST;
+            return Values{P.NAPS,         P.APP_JULIAN_DAY(1), P.APP_YEAR(1),         P.APP_HOUR(1),
+                          P.APP_AMOUNT(1), P.APP_DEPTH(1),     P.APP_INTERCEPTION(1), P.APP_FRACTION_POOR(1)};
+        };
+        const Values cut = values(k.cut), full = values(k.full);
+        EXPECT_EQ(cut.naps, 1);
+        EXPECT_EQ(cut.naps, full.naps);
+        EXPECT_EQ(cut.day, full.day);
+        EXPECT_EQ(cut.year, full.year);
+        EXPECT_EQ(cut.hour, full.hour);
+        EXPECT_EQ(cut.amount, full.amount);
+        EXPECT_EQ(cut.depth, full.depth);
+        EXPECT_EQ(cut.interception, full.interception);
+        EXPECT_EQ(cut.fraction_poor, full.fraction_poor);
+    }
+    // 50 % is taken once: the crop intercepts a half.
+    ASSERT_EQ(read("2 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n  1\n10 5 1 1.00 /\n"), 0);
+    EXPECT_EQ(ctx->PEST.APP_INTERCEPTION(1), 0.5);
+    // A record cut short by a slash in the freed slot of date mode 9 (its
+    // record dropped, its year before the harvest's) holds what a fresh
+    // slot holds.
+    ctx = make_context(console);
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    periods({{100, 2, 250, 2}, {110, 3, 260, 3}});
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read("1 0 9\n2\n-3 2 1 1 4.0 30.0 0.7 5\n0 0 3 1 /\n"), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ctx->PEST.NAPS, 1);
+    EXPECT_EQ(days(), (std::vector<int>{110}));
+    EXPECT_EQ(ctx->PEST.APP_DEPTH(1), 0.0);
+    EXPECT_EQ(ctx->PEST.APP_INTERCEPTION(1), 0.0);
+    EXPECT_EQ(ctx->PEST.APP_FRACTION_POOR(1), 0.0);
+    EXPECT_EQ(ctx->PEST.APP_HOUR(1), 0);
+}
+
+TEST_F(Applications, DatesBelowOneAndAmountsNotGivenStopWithABox) {
+    struct Case {
+        const char* text;  // from the control record on
         const char* box;   // a line of the box
+        const char* says;  // held by the stop's line on standard error (null: not checked)
+        const char* warned = "";  // standard error before the stop
     };
     // Start month 6: a record of year 1 in an earlier month among several
     // is dropped, but not before its date is checked.
     const Case cases[] = {
-        {"1\n15 0 1 1.0 0 0 0 0\n", " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
-        {"1\n15 -3 1 1.0 0 0 0 0\n", " MONTH    -3 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
-        {"2\n10 0 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
-         " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n"},
-        {"2\n0 5 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
-         " DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31\n"},
-        {"2\n10 7 1 1.0 0 0 0 0\n-5 5 2 1.0 0 0 0 0\n",
-         " DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31\n"},
+        {"1 0 0\n1\n15 0 1 1.0 0 0 0 0\n",
+         " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n", nullptr},
+        {"1 0 0\n1\n15 -3 1 1.0 0 0 0 0\n",
+         " MONTH    -3 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n", nullptr},
+        {"1 0 0\n2\n10 0 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
+         " MONTH     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A MONTH 1 TO 12\n", nullptr},
+        {"1 0 0\n2\n0 5 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n",
+         " DAY     0 OF APPLICATION RECORD     1 OF BLOCK   1 IS NOT A DAY 1 TO 31\n", nullptr},
+        // Standard error names the file and the record's line.
+        {"1 0 0\n2\n10 7 1 1.0 0 0 0 0\n-5 5 2 1.0 0 0 0 0\n",
+         " DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31\n",
+         "DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31 in record 4 of file "
+         "\"substance.txt\"; see ECHO.TRN"},
         // A first record that fails on its day or month leaves 0, which the
-        // file did not give.
-        {"1\n15 x\n",
-         "APP_MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n"},
-        {"1\nx\n", "APP_DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 1 (\"x\") ON\n"},
+        // file did not give; its domain is that of a given value.
+        {"1 0 0\n1\n15 x\n",
+         "APPLICATION MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n",
+         nullptr,
+         "tarno: warning: unreadable value \"x\" in record 3 of file \"substance.txt\" (value 2 of the read); the "
+         "application keeps the values read before it\n"},
+        {"1 0 0\n1\nx\n",
+         "APPLICATION DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 1 (\"x\") ON\n"
+         "          IT MUST BE GIVEN WITHIN ITS DOMAIN: AT LEAST 1 (AND AT MOST 1.0E+15)\n",
+         nullptr,
+         "tarno: warning: unreadable value \"x\" in record 3 of file \"substance.txt\" (value 1 of the read); the "
+         "application keeps the values read before it\n"},
+        {"1 0 0\n1\n/\n",
+         "APPLICATION DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 1\n",
+         nullptr},
+        // An amount the record does not give, where the slot holds none.
+        {"1 0 0\n1\n10 5 1 /\n",
+         "APP_AMOUNT(1) WAS NOT READ: RECORD 3 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 4\n",
+         "APP_AMOUNT(1) was not read: record 3 of file substance.txt ends with a slash before value 4; it must be "
+         "given within its domain (AT LEAST 0 (AND AT MOST 1.0E+15)); see ECHO.TRN"},
+        // An unreadable amount stops in every list, before any warning.
+        {"1 0 0\n1\n10 5 1 abc 0.0 0.0 0.30 0\n",
+         "APP_AMOUNT(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 4 (\"abc\") ON\n",
+         nullptr},
+        {"2 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n  1\n10 5 1 abc 0.0 0.0 0.30 0\n",
+         "APP_AMOUNT(1) WAS NOT READ: RECORD 5 OF FILE substance.txt IS UNREADABLE FROM VALUE 4 (\"abc\") ON\n",
+         nullptr},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.list);
+        SCOPED_TRACE(k.text);
         ctx = make_context(console);
         ctx->files.open_replace(15, "ECHO.TRN");
         ctx->MISC.START_MONTH = 6;
-        substance(std::string("1 0 0\n") + k.list);
-        EXPECT_EQ(stop_of([&] { input::read_applications(*ctx, Text<3>()); }), kExitErrorBox);
+        substance(k.text);
+        std::string said;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(stop_of([&] {
+                      try {
+                          input::read_applications(*ctx, Text<3>());
+                      } catch (const Stop& s) {
+                          said = s.message();
+                          throw;
+                      }
+                  }),
+                  kExitErrorBox);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), k.warned);
+        if (k.says) {
+            EXPECT_EQ(said, k.says);
+        }
         const std::string echo = file("ECHO.TRN");
         EXPECT_NE(echo.find("E R R O R"), std::string::npos);
         EXPECT_NE(echo.find("\n          " + std::string(k.box)), std::string::npos) << echo;
@@ -205,7 +326,7 @@ TEST_F(Applications, ReplacingBlocks) {
     // A replacing block drops records before the start month, and its
     // tolerated records too.
     ctx->MISC.START_MONTH = 6;
-    ASSERT_EQ(read("2 0 0\n0\n  3         P_C\n1 3 1 x\n1 4 1 1.0 0 0 0 0\n1 8 1 1.0 0 0 0 0\n",
+    ASSERT_EQ(read("2 0 0\n0\n  3         P_C\n1 3 1 1.0 x\n1 4 1 1.0 0 0 0 0\n1 8 1 1.0 0 0 0 0\n",
                    "P_C"),
               0);
     EXPECT_EQ(days(), (std::vector<int>{1 + 212}));
@@ -226,12 +347,71 @@ TEST_F(Applications, CropEventDates) {
     // Emergences in years 1, 2 and 3; a second application in year 2 uses
     // period 2 again. Offsets before day 1 of year 1 give day 1.
     periods({{100, 1, 250, 1}, {110, 2, 260, 2}, {120, 3, 270, 3}});
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(read("1 0 9\n5\n"
                    "-200 0 1 1 0 0 0 0\n0 0 2 1 0 0 0 0\n5 0 2 1 0 0 0 0\n"
                    "0 0 3 1 0 0 0 0\n1 2 3 1 0 0 0 0\n"),
               0);
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(days(), (std::vector<int>{1, 110, 115, 120, 271}));
     EXPECT_EQ(years(), (std::vector<int>{1, 2, 2, 3, 3}));
+}
+
+// Emergences on day 115 of year 1, 120 of year 2 and 5 of year 4. Offset
+// -120 from day 115 of year 1: day -5 of year 1, made on 1 January with a
+// warning. Offset 800 from day 115: day 915 = 185 + 2 x 365, day 185 of
+// year 3. Offset -120 from day 120 of year 2: day 0, day 365 of year 1.
+// Offset -800 from day 5 of year 4: day -795 = 300 - 3 x 365, day 300 of
+// year 1. Offset -400 from day 5 of year 4 after it: day -395 = 335 - 2 x 365,
+// day 335 of year 2.
+TEST_F(Applications, CropEventOffsetsReachingYearsAway) {
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    periods({{115, 1, 250, 1}, {120, 2, 260, 2}, {5, 4, 270, 4}});
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read("1 0 9\n5\n"
+                   "-120 0 1 1 0 0 0 3\n800 0 1 1 0 0 0 0\n-120 0 2 1 0 0 0 0\n"
+                   "-800 0 4 1 0 0 0 0\n-400 0 4 1 0 0 0 0\n"),
+              0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application 1 in record 3 of file \"substance.txt\" (offset -120, event 0, year 1, "
+              "hour 3) is made on 1 January of year 1 instead of its date, day -5 of year 1\n");
+    EXPECT_EQ(days(), (std::vector<int>{1, 185, 365, 300, 335}));
+    EXPECT_EQ(years(), (std::vector<int>{1, 3, 1, 1, 2}));
+    // Day -795 reached from year 2 stays in year 1.
+    periods({{5, 2, 270, 2}});
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read("1 0 9\n1\n-800 0 2 1 0 0 0 0\n"), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("instead of its date, day -430 of year 1\n"),
+              std::string::npos);
+    EXPECT_EQ(days(), (std::vector<int>{1}));
+    EXPECT_EQ(years(), (std::vector<int>{1}));
+}
+
+// What the reader says about the applications of a list (dropped, moved to
+// 1 January) concerns the run only when that list is in force.
+TEST_F(Applications, OnlyTheListInForceIsWarnedAbout) {
+    ctx->MISC.START_MONTH = 6;
+    const std::string lists =
+        "2 0 0\n2\n10 5 1 1.0 0 0 0 0\n10 7 1 1.0 0 0 0 0\n"
+        "  2         T_N\n10 4 1 1.0 0 0 0 0\n10 8 1 1.0 0 0 0 0\n";
+    const std::string warning = "tarno: warning: application in record %d of file \"substance.txt\" (day 10, month "
+                                "%d, year 1, hour 0) is not made: it is dated before the start of the run\n";
+    char line[256];
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read(lists, "T_N"), 0);
+    std::snprintf(line, sizeof line, warning.c_str(), 6, 4);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read(lists, "P_C"), 0);
+    std::snprintf(line, sizeof line, warning.c_str(), 3, 5);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+
+    ctx->MISC.INPUT_VERSION = "TARNO401";
+    periods({{115, 1, 250, 1}});
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read("2 0 9\n1\n-120 0 1 1 0 0 0 0\n  1\n0 0 1 1 0 0 0 0\n"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(days(), (std::vector<int>{115}));
 }
 
 TEST_F(Applications, CropEventDatesOfTheSecondCropAndDroppedApplications) {

@@ -254,6 +254,7 @@ TEST_F(ReadFiles, FreeFormat) {
         const char* s;
         int j;
         long record_after;  // records consumed
+        int cut = 0;        // first target a slash left unchanged
     };
     const Case cases[] = {
         {"1 2.5 abc 4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
@@ -265,8 +266,9 @@ TEST_F(ReadFiles, FreeFormat) {
         {"1,,x,\n", ReadStatus::End, 1, -1.0, "x", -1, 1},
         {",2,,5\n", ReadStatus::Ok, -1, 2.0, "----", 5, 1},
         {"3*,9\n", ReadStatus::Ok, -1, -1.0, "----", 9, 1},
-        {"1 2 /  9\n", ReadStatus::Ok, 1, 2.0, "----", -1, 1},
-        {"1 2 ab/c 9\n", ReadStatus::Ok, 1, 2.0, "ab", -1, 1},
+        {"1 2 /  9\n", ReadStatus::Ok, 1, 2.0, "----", -1, 1, 3},
+        {"1 2 ab/c 9\n", ReadStatus::Ok, 1, 2.0, "ab", -1, 1, 4},
+        {"1\n/ 2\n", ReadStatus::Ok, 1, -1.0, "----", -1, 2, 2},
         {"1 2 toolong 9\n", ReadStatus::Ok, 1, 2.0, "tool", 9, 1},
         {"1 2 'it''s' 9\n", ReadStatus::Ok, 1, 2.0, "it's", 9, 1},
         {"1 2\n", ReadStatus::End, 1, 2.0, "----", -1, 1},
@@ -289,6 +291,7 @@ TEST_F(ReadFiles, FreeFormat) {
         EXPECT_EQ(s, c.s) << c.text;
         EXPECT_EQ(j, c.j) << c.text;
         EXPECT_EQ(files.record_number(3), c.record_after) << c.text;
+        EXPECT_EQ(r.cut, c.cut) << c.text;
         files.close(3);
     }
 }
