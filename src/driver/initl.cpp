@@ -31,16 +31,19 @@ int start_day_number(const RunContext& ctx) {
 }
 
 // Before the first emergence no crop is on the field; the current crop is
-// the last crop row of the initial crop number.
+// the last crop row of the initial crop number. A run without crop periods
+// has no emergence: its start lies before every one, and the initial crop's
+// row stays in force all through it (the runoff reads its curve numbers).
 void init_crop_state(RunContext& ctx) {
     auto& M = ctx.MISC;
     auto& C = ctx.CROP;
     M.LEAP_INDEX = 1;
-    if (C.NCPDS == 0) return;
-    const int day = start_day_number(ctx);
-    const bool before_emergence = M.START_YEAR < C.EMERGENCE_YEAR(1) ||
-                                  (M.START_YEAR == C.EMERGENCE_YEAR(1) && day < C.EMERGENCE_DAY(1));
-    if (!before_emergence) return;
+    if (C.NCPDS != 0) {
+        const int day = start_day_number(ctx);
+        const bool before_emergence = M.START_YEAR < C.EMERGENCE_YEAR(1) ||
+                                      (M.START_YEAR == C.EMERGENCE_YEAR(1) && day < C.EMERGENCE_DAY(1));
+        if (!before_emergence) return;
+    }
     M.DAYS_SINCE_EMERGENCE = 0;
     M.CROP_ON_FIELD = 0;
     C.CROP_SEASON = 0;

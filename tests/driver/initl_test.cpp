@@ -522,6 +522,29 @@ TEST_F(Initl, CropStateUnitsAndFirstApplication) {
     EXPECT_EQ(ctx->MISC.LEAP_INDEX, 1);
 }
 
+// The initial crop's row is in force from the start whether crop periods
+// follow or not: a field without any stays under it all through the run. An
+// initial crop without a row leaves row 0.
+TEST_F(Initl, InitialCropRowWithAndWithoutCropPeriods) {
+    struct Case {
+        int periods, initial_crop, row;
+    };
+    for (const Case& t : {Case{2, 7, 3}, Case{0, 7, 3}, Case{0, 4, 2}, Case{0, 5, 0}}) {
+        scenario(100.0, 20, {{28.0}, {72.0}});
+        auto& C = ctx->CROP;
+        C.NCPDS = t.periods;
+        C.EMERGENCE_YEAR(1) = 1;
+        C.EMERGENCE_DAY(1) = 100;
+        C.NDC = 3;
+        for (int i = 1; i <= 3; ++i) C.CROP_CATALOG_NO(i) = i == 2 ? 4 : 7;
+        C.INITIAL_CROP_NUMBER = t.initial_crop;
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(C.CURRENT_CROP, t.row) << t.periods << " " << t.initial_crop;
+        EXPECT_EQ(C.CROP_SEASON, 0);
+        EXPECT_EQ(ctx->MISC.CROP_ON_FIELD, 0);
+    }
+}
+
 TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
     // Start on 15 January of year 1 (day 15): an application of year 0 and
     // one on day 10 of year 1 could never be made; the pointer goes to the

@@ -5,6 +5,7 @@
 // ("tarno: warning: ...") and count for neither.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct Case {
     int years = 1;
     int weather_records = -1;  // >= 0: the first weather file cut to that many records
 };
+
+// The example's crop periods: their count and rotation records (lines 9 to
+// 35 of its scenario file), which a field without crop periods replaces by
+// the count 0.
+std::string example_crop_periods() {
+    const std::string scn = read_file(std::filesystem::path(TARNO_EXAMPLES) / "EXAMPLE.SCN");
+    const std::size_t from = scn.find("\n26\n");
+    const std::size_t to = scn.find("\n150.0  1.0  30");
+    return from == std::string::npos || to == std::string::npos ? "" : scn.substr(from, to - from);
+}
 
 // The lines of standard error that are not warnings.
 std::vector<std::string> reasons(const std::string& err) {
@@ -43,6 +54,11 @@ std::vector<Edit> by_regression(const char* horizon_1) {
 }
 
 TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
+    const std::string rotation = example_crop_periods();
+    ASSERT_FALSE(rotation.empty());
+    const Edit no_crop_periods{"EXAMPLE.SCN", rotation.c_str(), "\n0"};
+    const Edit runoff_off{"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"};
+    const Edit erosion_off{"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"};
     const Case cases[] = {
         {"normal end", {}, kExitNormal, ""},
         // Run control file: boxes on the console.
@@ -95,10 +111,16 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "NUMBERS UNTIL THE FIRST EMERGENCE - CHECK THE INITIAL CROP, VALUE 5 OF THE EVAPOTRANSPIRATION RECORD "
          "(RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN"},
         {"initial crop without its crop row, runoff and erosion off",
-         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"},
-          {"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"},
-          {"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"}},
+         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}, erosion_off, runoff_off},
          kExitNormal, ""},
+        // A field without crop periods stays under its initial crop (1, row
+        // 1) all through the run, with runoff (switched on by the erosion) or
+        // without; an initial crop without a crop row stops as above.
+        {"no crop periods", {no_crop_periods}, kExitNormal, ""},
+        {"no crop periods, runoff and erosion off", {no_crop_periods, erosion_off, runoff_off}, kExitNormal, ""},
+        {"no crop periods, initial crop without its crop row",
+         {no_crop_periods, {"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}}, kExitErrorBox,
+         "INITIAL CROP: CATALOGUE CROP 4 (POTATOES) HAS NO ROW IN THE CROP TABLE"},
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
