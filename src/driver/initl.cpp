@@ -3,6 +3,8 @@
 #include "driver/initl.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "state/channels.h"
 #include "driver/grid.h"
@@ -155,6 +157,18 @@ void start_solution(RunContext& ctx) {
     }
 }
 
+// The surface water, the evapotranspiration and the water report run on
+// under a scheme that moves no water, but the soil neither takes up the
+// infiltration nor gives the evapotranspiration: the water report books both,
+// and its balance error grows by them step by step.
+void warn_no_water_flow(const RunContext& ctx) {
+    std::fprintf(stderr,
+                 "tarno: warning: water flow scheme %d (SOIL_HYDRAULICS_MODULE of file \"%s\") moves no water in "
+                 "the soil: the water contents stay as they start, so the water report's balance error counts the "
+                 "infiltration and the evapotranspiration that the soil does not take up or give\n",
+                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
+}
+
 }  // namespace
 
 void INITL(RunContext& ctx) {
@@ -181,8 +195,10 @@ void INITL(RunContext& ctx) {
 
     // Without a water-flow routine the water contents stay as they start.
     const int scheme = W.SOIL_HYDRAULICS_MODULE;
-    if (scheme < 0 || scheme > 2)
+    if (scheme < 0 || scheme > 2) {
         for (int i = 1; i <= W.NCOM2; ++i) W.SOIL_WATER_CONTENT(i) = W.SOIL_WATER_CONTENT_OLD(i);
+        warn_no_water_flow(ctx);
+    }
 }
 
 }  // namespace tarno

@@ -583,15 +583,29 @@ TEST_F(Initl, WithoutApplicationsThePointerIsPastTheSchedule) {
     }
 }
 
+// Scheme 3 moves no water: the water contents start, and stay, at the
+// initial ones, and standard error says once before the first day what the
+// water report's balance error then counts.
 TEST_F(Initl, SchemeWithoutWaterFlowStartsWithTheInitialWaterContent) {
     struct Case {
         int scheme;
         double expected;
+        const char* warning;
     };
-    for (const Case& t : {Case{3, 0.3}, Case{1, 0.0}}) {
+    const Case cases[] = {
+        {3, 0.3,
+         "tarno: warning: water flow scheme 3 (SOIL_HYDRAULICS_MODULE of file \"SOIL.SCN\") moves no water in the "
+         "soil: the water contents stay as they start, so the water report's balance error counts the infiltration "
+         "and the evapotranspiration that the soil does not take up or give\n"},
+        {1, 0.0, ""},
+    };
+    for (const Case& t : cases) {
         scenario(100.0, 20, {{100.0}});
         ctx->HYDR.SOIL_HYDRAULICS_MODULE = t.scheme;
+        ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
+        ::testing::internal::CaptureStderr();
         ASSERT_EQ(run(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), t.warning) << t.scheme;
         EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(1), t.expected) << t.scheme;
         EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(21), t.expected) << t.scheme;
     }
