@@ -39,6 +39,9 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         // Porosity 1 - 2.2/2.65 = 0.17 below field capacity 0.26.
         {"field capacity above saturation", "EXAMPLE.SCN", "2  30.0  1.55", "2  30.0  2.20", kExitNormal, "",
          "ECHO.TRN", "EXCEEDS THE SATURATION\n          VALUE IN HORIZON  2"},
+        // Porosity 1 - 2.6/2.65 = 0.019 above 0 but below field capacity 0.30.
+        {"bulk density 2.6", "EXAMPLE.SCN", "1  30.0  1.45", "1  30.0  2.60", kExitNormal, "", "ECHO.TRN",
+         "EXCEEDS THE SATURATION\n          VALUE IN HORIZON  1"},
         // Water flow scheme 3 moves no water; the reports keep what they
         // show, the echo's name of the scheme included.
         {"water flow scheme 3", "EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  0  3", kExitNormal,

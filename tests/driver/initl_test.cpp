@@ -379,6 +379,69 @@ TEST_F(Initl, PorosityAndBulkDensity) {
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(10), single_terms);
 }
 
+// A porosity at or below 0 stops the run before the first day, naming the
+// horizon and its bulk density as the porosity takes it, before the warning
+// about field capacity for that horizon; a small porosity above 0 stays that
+// warning. Porosity 1 - 0.3773584769857703 x bulk density: 2.6 gives
+// 0.01886796, 2.65 gives 3.6e-8, 2.65 in single precision exactly 0, 3
+// gives -0.1320754. With the correction for organic matter (flag 1, organic
+// carbon 1 %: organic matter 1.724 in single precision) a bulk density of 4
+// as read becomes 100 / (98.276 / 4 + 4.4642854 x 1.724) = 3.099293 and 2.7
+// becomes 2.267834 (porosity 0.1442138).
+TEST_F(Initl, BulkDensityThatLeavesNoPoreSpaceStops) {
+    const std::string check = "- CHECK BULK_DENSITY(1) OF FILE SOIL.SCN";
+    struct Case {
+        double bulk_density;
+        int flag;
+        std::vector<std::string> box;  // empty: the run goes on with the warning box
+    };
+    const Case cases[] = {
+        {2.6, 0, {}},
+        {2.65, 0, {}},
+        {static_cast<double>(2.65f), 0,
+         {"HORIZON 1: BULK DENSITY 2.65 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS 0 " + check}},
+        {3.0, 0,
+         {"HORIZON 1: BULK DENSITY 3 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1320754 " + check}},
+        {2.7, 1, {}},
+        {4.0, 1,
+         {"HORIZON 1: BULK DENSITY 3.099293 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1695443 - CHECK BULK_DENSITY(1) 4 OF FILE SOIL.SCN",
+          "AND ORGANIC_CARBON(1) 1 (BULK DENSITY FLAG 1 CORRECTS THE BULK DENSITY FOR ORGANIC MATTER)"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.bulk_density);
+        scenario(100.0, 20, {{28.0, t.bulk_density}, {72.0}});
+        ctx->MISC.BULK_DENSITY_FLAG = t.flag;
+        ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
+        int status = 0;
+        std::string said;
+        try {
+            INITL(*ctx);
+        } catch (const Stop& s) {
+            status = s.status();
+            said = s.message();
+        }
+        const std::string e = echo();
+        if (t.box.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_GT(ctx->HYDR.POROSITY(1), 0.0);
+            EXPECT_NE(e.find("VALUE IN HORIZON  1 - CHECK SAND, CLAY, OC, AND BD VALUES"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(status, kExitErrorBox);
+        // The box closes the echo file; no warning about the horizon before it.
+        const std::string expected = box(t.box);
+        ASSERT_GE(e.size(), expected.size());
+        EXPECT_EQ(e.substr(e.size() - expected.size()), expected);
+        EXPECT_EQ(e.find("EXCEEDS THE SATURATION"), std::string::npos);
+        std::string line;
+        for (const std::string& l : t.box) line += (line.empty() ? "" : " ") + l;
+        EXPECT_EQ(said, line + "; see ECHO.TRN");
+    }
+}
+
 TEST_F(Initl, PlotInfoTable) {
     add_plot("LEAC", 100.0);
     add_plot("INFL", 100.0);

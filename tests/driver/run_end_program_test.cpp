@@ -121,6 +121,10 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         {"no crop periods, initial crop without its crop row",
          {no_crop_periods, {"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}}, kExitErrorBox,
          "INITIAL CROP: CATALOGUE CROP 4 (POTATOES) HAS NO ROW IN THE CROP TABLE"},
+        // A bulk density that leaves no pore space (porosity 1 - 3 / 2.65).
+        {"bulk density 3", {{"EXAMPLE.SCN", "1  30.0  1.45", "1  30.0  3.0"}}, kExitErrorBox,
+         "HORIZON 1: BULK DENSITY 3 LEAVES NO PORE SPACE: THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1320754 - CHECK "
+         "BULK_DENSITY(1) OF FILE EXAMPLE.SCN; see ECHO.TRN"},
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
