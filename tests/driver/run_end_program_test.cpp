@@ -22,6 +22,7 @@ struct Case {
     const char* says;  // text the line holds
     int years = 1;
     int weather_records = -1;  // >= 0: the first weather file cut to that many records
+    bool without_pan = false;  // every weather record gives no pan evaporation (-1.0 in columns 18-27)
 };
 
 // The example's crop periods: their count and rotation records (lines 9 to
@@ -32,6 +33,18 @@ std::string example_crop_periods() {
     const std::size_t from = scn.find("\n26\n");
     const std::size_t to = scn.find("\n150.0  1.0  30");
     return from == std::string::npos || to == std::string::npos ? "" : scn.substr(from, to - from);
+}
+
+// Columns 18-27 of every record of the copy's weather files: -1.0, no pan
+// evaporation.
+void remove_pan_evaporation(const ExampleCopy& c) {
+    for (const auto& entry : std::filesystem::directory_iterator(c.dir() / "weather")) {
+        std::vector<std::string> lines = ExampleCopy::split(read_file(entry.path()));
+        std::string text = lines[0] + "\n";
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            text += lines[i].replace(17, 10, "      -1.0") + "\n";
+        ExampleCopy::write(entry.path(), text);
+    }
 }
 
 // The lines of standard error that are not warnings.
@@ -125,6 +138,17 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         {"bulk density 3", {{"EXAMPLE.SCN", "1  30.0  1.45", "1  30.0  3.0"}}, kExitErrorBox,
          "HORIZON 1: BULK DENSITY 3 LEAVES NO PORE SPACE: THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1320754 - CHECK "
          "BULK_DENSITY(1) OF FILE EXAMPLE.SCN; see ECHO.TRN"},
+        // ET method 0 on weather without pan evaporation stops at the first
+        // step; method 2 takes the temperature method there, and method 0
+        // runs on the example's weather, which gives it on every record.
+        {"ET method 0 without pan evaporation", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"}}, kExitErrorBox,
+         "ET METHOD 0 (PAN EVAPORATION): RECORD 2 OF FILE weather/Y1975.MET GIVES NO PAN EVAPORATION (ET_INPUT -1) - "
+         "USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD (VALUE 3 OF THE EVAPOTRANSPIRATION "
+         "RECORD, RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN",
+         1, -1, true},
+        {"ET method 2 without pan evaporation", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  2"}}, kExitNormal, "",
+         1, -1, true},
+        {"ET method 0", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"}}, kExitNormal, ""},
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
@@ -168,6 +192,7 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
             for (int i = 0; i <= k.weather_records; ++i) cut += lines[static_cast<std::size_t>(i)] + "\n";
             ExampleCopy::write(c.dir() / "weather/Y1975.MET", cut);
         }
+        if (k.without_pan) remove_pan_evaporation(c);
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, k.status) << o.err;
         const std::vector<std::string> said = reasons(o.err);
