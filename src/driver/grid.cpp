@@ -50,6 +50,25 @@ void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
                         " COMPARTMENTS (SURFACE COMPARTMENT INCLUDED) - CHECK THE SOIL CORE INPUT"});
 }
 
+// A bulk density of the particle density or more leaves no pore space: the
+// air-filled pore space, and with it the gas phase of the substance, would
+// be negative in every compartment of the horizon. `read` is the bulk
+// density of the scenario file, before the organic-matter correction.
+[[noreturn]] void stop_without_pore_space(RunContext& ctx, int h, double read) {
+    const auto& W = ctx.HYDR;
+    const std::string n = "(" + std::to_string(h) + ")";
+    const std::string file = std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed());
+    const std::string what =
+        "HORIZON " + std::to_string(h) + ": BULK DENSITY " + io::value_text(W.BULK_DENSITY(h)) + " LEAVES NO PORE SPACE:";
+    const std::string porosity =
+        "THE POROSITY 1 - BULK DENSITY / 2.65 IS " + io::value_text(W.POROSITY(h)) + " - CHECK BULK_DENSITY" + n;
+    if (ctx.MISC.BULK_DENSITY_FLAG == 1)
+        stop_with_box(ctx, {what, porosity + " " + io::value_text(read) + " OF FILE " + file,
+                            "AND ORGANIC_CARBON" + n + " " + io::value_text(ctx.PEST.ORGANIC_CARBON(h)) +
+                                " (BULK DENSITY FLAG 1 CORRECTS THE BULK DENSITY FOR ORGANIC MATTER)"});
+    stop_with_box(ctx, {what, porosity + " OF FILE " + file});
+}
+
 bool horizon_wise(const RunContext& ctx) { return ctx.PEST.HORIZON_COMPARTMENTS_FLAG == 1; }
 
 // Compartment thickness of a horizon on the horizon-wise grid: finer where
@@ -321,6 +340,7 @@ void init_horizon_soil(RunContext& ctx) {
     auto& W = ctx.HYDR;
     const auto& M = ctx.MISC;
     for (int h = 1; h <= M.NHORIZ; ++h) {
+        const double read = W.BULK_DENSITY(h);
         const float om = static_cast<float>(SP_1_724 * ctx.PEST.ORGANIC_CARBON(h));
         if (M.BULK_DENSITY_FLAG == 1) {
             // Correction for organic matter; the terms with the organic
@@ -331,6 +351,7 @@ void init_horizon_soil(RunContext& ctx) {
                                          static_cast<double>(organic));
         }
         W.POROSITY(h) = 1.0 - kInverseParticleDensity * W.BULK_DENSITY(h);
+        if (!(W.POROSITY(h) > 0.0)) stop_without_pore_space(ctx, h, read);
         if (W.POROSITY(h) <= W.FIELD_CAPACITY(h))
             warn_box(ctx, {"THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE SATURATION",
                            "VALUE IN HORIZON " + io::edit_I(h, 2) + " - CHECK SAND, CLAY, OC, AND BD VALUES"});

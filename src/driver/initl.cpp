@@ -3,6 +3,8 @@
 #include "driver/initl.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "state/channels.h"
 #include "driver/grid.h"
@@ -31,16 +33,19 @@ int start_day_number(const RunContext& ctx) {
 }
 
 // Before the first emergence no crop is on the field; the current crop is
-// the last crop row of the initial crop number.
+// the last crop row of the initial crop number. A run without crop periods
+// has no emergence: its start lies before every one, and the initial crop's
+// row stays in force all through it (the runoff reads its curve numbers).
 void init_crop_state(RunContext& ctx) {
     auto& M = ctx.MISC;
     auto& C = ctx.CROP;
     M.LEAP_INDEX = 1;
-    if (C.NCPDS == 0) return;
-    const int day = start_day_number(ctx);
-    const bool before_emergence = M.START_YEAR < C.EMERGENCE_YEAR(1) ||
-                                  (M.START_YEAR == C.EMERGENCE_YEAR(1) && day < C.EMERGENCE_DAY(1));
-    if (!before_emergence) return;
+    if (C.NCPDS != 0) {
+        const int day = start_day_number(ctx);
+        const bool before_emergence = M.START_YEAR < C.EMERGENCE_YEAR(1) ||
+                                      (M.START_YEAR == C.EMERGENCE_YEAR(1) && day < C.EMERGENCE_DAY(1));
+        if (!before_emergence) return;
+    }
     M.DAYS_SINCE_EMERGENCE = 0;
     M.CROP_ON_FIELD = 0;
     C.CROP_SEASON = 0;
@@ -152,6 +157,18 @@ void start_solution(RunContext& ctx) {
     }
 }
 
+// The surface water, the evapotranspiration and the water report run on
+// under a scheme that moves no water, but the soil neither takes up the
+// infiltration nor gives the evapotranspiration: the water report books both,
+// and its balance error grows by them step by step.
+void warn_no_water_flow(const RunContext& ctx) {
+    std::fprintf(stderr,
+                 "tarno: warning: water flow scheme %d (SOIL_HYDRAULICS_MODULE of file \"%s\") moves no water in "
+                 "the soil: the water contents stay as they start, so the water report's balance error counts the "
+                 "infiltration and the evapotranspiration that the soil does not take up or give\n",
+                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
+}
+
 }  // namespace
 
 void INITL(RunContext& ctx) {
@@ -178,8 +195,10 @@ void INITL(RunContext& ctx) {
 
     // Without a water-flow routine the water contents stay as they start.
     const int scheme = W.SOIL_HYDRAULICS_MODULE;
-    if (scheme < 0 || scheme > 2)
+    if (scheme < 0 || scheme > 2) {
         for (int i = 1; i <= W.NCOM2; ++i) W.SOIL_WATER_CONTENT(i) = W.SOIL_WATER_CONTENT_OLD(i);
+        warn_no_water_flow(ctx);
+    }
 }
 
 }  // namespace tarno

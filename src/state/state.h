@@ -233,7 +233,8 @@ struct CropRecord {
     int ROOT_ZONE_COMPARTMENT{};
     int INITIAL_CROP_NUMBER{};
     // Line of the scenario file's evapotranspiration record, which gives
-    // INITIAL_CROP_NUMBER: the place a box about the initial crop names.
+    // INITIAL_CROP_NUMBER and the ET method: the place a box about the
+    // initial crop or the method names.
     int INITIAL_CROP_RECORD{};
     int NDC{};
     int NCPDS{};

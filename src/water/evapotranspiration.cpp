@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
+#include "io/error_box.h"
 #include "io/numeric.h"
+#include "state/channels.h"
 #include "state/context.h"
 #include "water/flow.h"
 #include "water/water.h"
@@ -55,6 +57,22 @@ double haude_method(RunContext& ctx, int k) {
            ES(ctx.MET.TEMP_HAUDE) * 0.1;
 }
 
+// Method 0 takes the pan evaporation of every record; on a record that gives
+// none (negative: not given) it would take no evapotranspiration at all.
+// Method 2 is the method for weather with such gaps.
+[[noreturn]] void pan_evaporation_missing(RunContext& ctx) {
+    const auto& F = ctx.files;
+    const std::string record = F.is_open(kWeatherUnit) ? "RECORD " + std::to_string(F.record_number(kWeatherUnit)) +
+                                                             " OF FILE " + F.name(kWeatherUnit)
+                                                       : "THE WEATHER RECORD";
+    input_stop(ctx, {"ET METHOD 0 (PAN EVAPORATION): " + record + " GIVES NO PAN EVAPORATION",
+                     "(ET_INPUT " + io::value_text(ctx.MET.ET_INPUT) +
+                         ") - USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD",
+                     "(VALUE 3 OF THE EVAPOTRANSPIRATION RECORD, RECORD " +
+                         std::to_string(ctx.CROP.INITIAL_CROP_RECORD) + " OF FILE " +
+                         std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ")"});
+}
+
 }  // namespace
 
 double ES(double T) {
@@ -103,7 +121,10 @@ void EVPOTR(RunContext& ctx) {
     // Potential evapotranspiration [cm/d]; a value of -0 counts as given.
     double pet = 0.0;
     switch (method) {
-        case 0: pet = KC(ctx) * M.ET_INPUT; break;
+        case 0:
+            if (M.ET_INPUT < 0.0) pan_evaporation_missing(ctx);
+            pet = KC(ctx) * M.ET_INPUT;
+            break;
         case 1: pet = temperature_method(ctx); break;
         case 2: pet = M.ET_INPUT >= 0.0 ? KC(ctx) * M.ET_INPUT : temperature_method(ctx); break;
         case 3: pet = haude_method(ctx, k); break;

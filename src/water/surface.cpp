@@ -87,10 +87,10 @@ void HYDROL(RunContext& ctx) {
         const int crop = ctx.CROP.CURRENT_CROP;
         const int condition = H.SURFACE_CONDITION;
         if (crop < 1 || crop > NC) {
-            // Row 0 with crop periods but none emerged yet: the start found no
-            // row of the initial crop (an emerging period without its row
-            // stops the run at once).
-            if (crop == 0 && ctx.CROP.NCPDS != 0 && ctx.CROP.CROP_SEASON == 0) initial_crop_without_row(ctx);
+            // Row 0 before any emergence, with crop periods or without: the
+            // start found no row of the initial crop (an emerging period
+            // without its row stops the run at once).
+            if (crop == 0 && ctx.CROP.CROP_SEASON == 0) initial_crop_without_row(ctx);
             water_limit_stop(ctx, "RUNOFF CURVE NUMBER: CROP " + std::to_string(crop) +
                                       " IS OUTSIDE 1 TO " + std::to_string(NC));
         }

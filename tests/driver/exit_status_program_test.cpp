@@ -60,6 +60,16 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         // Porosity 1 - 2.2/2.65 = 0.17 below field capacity 0.26.
         {"field capacity above saturation", "EXAMPLE.SCN", "2  30.0  1.55", "2  30.0  2.20", kExitNormal, "",
          "ECHO.TRN", "EXCEEDS THE SATURATION\n          VALUE IN HORIZON  2"},
+        // Porosity 1 - 2.6/2.65 = 0.019 above 0 but below field capacity 0.30.
+        {"bulk density 2.6", "EXAMPLE.SCN", "1  30.0  1.45", "1  30.0  2.60", kExitNormal, "", "ECHO.TRN",
+         "EXCEEDS THE SATURATION\n          VALUE IN HORIZON  1"},
+        // Water flow scheme 3 moves no water; the reports keep what they
+        // show, the echo's name of the scheme included.
+        {"water flow scheme 3", "EXAMPLE.SCN", "150.0  1.0  30  0  0  0", "150.0  1.0  30  0  0  3", kExitNormal,
+         "tarno: warning: water flow scheme 3 (SOIL_HYDRAULICS_MODULE of file \"EXAMPLE.SCN\") moves no water in the "
+         "soil: the water contents stay as they start, so the water report's balance error counts the infiltration "
+         "and the evapotranspiration that the soil does not take up or give\n",
+         "ECHO.TRN", "restricted drainage with macropores"},
         // A first application on 20 May passes the second one's 10 May.
         {"application whose date passed", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1",
          "1  0  0\n27\n20   5   1  1.00  0.0  0.0  0.30  0\n10   5   1", kExitNormal,

@@ -440,6 +440,69 @@ TEST_F(Initl, PorosityAndBulkDensity) {
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(10), single_terms);
 }
 
+// A porosity at or below 0 stops the run before the first day, naming the
+// horizon and its bulk density as the porosity takes it, before the warning
+// about field capacity for that horizon; a small porosity above 0 stays that
+// warning. Porosity 1 - 0.3773584769857703 x bulk density: 2.6 gives
+// 0.01886796, 2.65 gives 3.6e-8, 2.65 in single precision exactly 0, 3
+// gives -0.1320754. With the correction for organic matter (flag 1, organic
+// carbon 1 %: organic matter 1.724 in single precision) a bulk density of 4
+// as read becomes 100 / (98.276 / 4 + 4.4642854 x 1.724) = 3.099293 and 2.7
+// becomes 2.267834 (porosity 0.1442138).
+TEST_F(Initl, BulkDensityThatLeavesNoPoreSpaceStops) {
+    const std::string check = "- CHECK BULK_DENSITY(1) OF FILE SOIL.SCN";
+    struct Case {
+        double bulk_density;
+        int flag;
+        std::vector<std::string> box;  // empty: the run goes on with the warning box
+    };
+    const Case cases[] = {
+        {2.6, 0, {}},
+        {2.65, 0, {}},
+        {static_cast<double>(2.65f), 0,
+         {"HORIZON 1: BULK DENSITY 2.65 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS 0 " + check}},
+        {3.0, 0,
+         {"HORIZON 1: BULK DENSITY 3 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1320754 " + check}},
+        {2.7, 1, {}},
+        {4.0, 1,
+         {"HORIZON 1: BULK DENSITY 3.099293 LEAVES NO PORE SPACE:",
+          "THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1695443 - CHECK BULK_DENSITY(1) 4 OF FILE SOIL.SCN",
+          "AND ORGANIC_CARBON(1) 1 (BULK DENSITY FLAG 1 CORRECTS THE BULK DENSITY FOR ORGANIC MATTER)"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.bulk_density);
+        scenario(100.0, 20, {{28.0, t.bulk_density}, {72.0}});
+        ctx->MISC.BULK_DENSITY_FLAG = t.flag;
+        ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
+        int status = 0;
+        std::string said;
+        try {
+            INITL(*ctx);
+        } catch (const Stop& s) {
+            status = s.status();
+            said = s.message();
+        }
+        const std::string e = echo();
+        if (t.box.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_GT(ctx->HYDR.POROSITY(1), 0.0);
+            EXPECT_NE(e.find("VALUE IN HORIZON  1 - CHECK SAND, CLAY, OC, AND BD VALUES"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(status, kExitErrorBox);
+        // The box closes the echo file; no warning about the horizon before it.
+        const std::string expected = box(t.box);
+        ASSERT_GE(e.size(), expected.size());
+        EXPECT_EQ(e.substr(e.size() - expected.size()), expected);
+        EXPECT_EQ(e.find("EXCEEDS THE SATURATION"), std::string::npos);
+        std::string line;
+        for (const std::string& l : t.box) line += (line.empty() ? "" : " ") + l;
+        EXPECT_EQ(said, line + "; see ECHO.TRN");
+    }
+}
+
 TEST_F(Initl, PlotInfoTable) {
     add_plot("LEAC", 100.0);
     add_plot("INFL", 100.0);
@@ -583,6 +646,29 @@ TEST_F(Initl, CropStateUnitsAndFirstApplication) {
     EXPECT_EQ(ctx->MISC.LEAP_INDEX, 1);
 }
 
+// The initial crop's row is in force from the start whether crop periods
+// follow or not: a field without any stays under it all through the run. An
+// initial crop without a row leaves row 0.
+TEST_F(Initl, InitialCropRowWithAndWithoutCropPeriods) {
+    struct Case {
+        int periods, initial_crop, row;
+    };
+    for (const Case& t : {Case{2, 7, 3}, Case{0, 7, 3}, Case{0, 4, 2}, Case{0, 5, 0}}) {
+        scenario(100.0, 20, {{28.0}, {72.0}});
+        auto& C = ctx->CROP;
+        C.NCPDS = t.periods;
+        C.EMERGENCE_YEAR(1) = 1;
+        C.EMERGENCE_DAY(1) = 100;
+        C.NDC = 3;
+        for (int i = 1; i <= 3; ++i) C.CROP_CATALOG_NO(i) = i == 2 ? 4 : 7;
+        C.INITIAL_CROP_NUMBER = t.initial_crop;
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(C.CURRENT_CROP, t.row) << t.periods << " " << t.initial_crop;
+        EXPECT_EQ(C.CROP_SEASON, 0);
+        EXPECT_EQ(ctx->MISC.CROP_ON_FIELD, 0);
+    }
+}
+
 TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
     // Start on 15 January of year 1 (day 15): an application of year 0 and
     // one on day 10 of year 1 could never be made; the pointer goes to the
@@ -621,15 +707,29 @@ TEST_F(Initl, WithoutApplicationsThePointerIsPastTheSchedule) {
     }
 }
 
+// Scheme 3 moves no water: the water contents start, and stay, at the
+// initial ones, and standard error says once before the first day what the
+// water report's balance error then counts.
 TEST_F(Initl, SchemeWithoutWaterFlowStartsWithTheInitialWaterContent) {
     struct Case {
         int scheme;
         double expected;
+        const char* warning;
     };
-    for (const Case& t : {Case{3, 0.3}, Case{1, 0.0}}) {
+    const Case cases[] = {
+        {3, 0.3,
+         "tarno: warning: water flow scheme 3 (SOIL_HYDRAULICS_MODULE of file \"SOIL.SCN\") moves no water in the "
+         "soil: the water contents stay as they start, so the water report's balance error counts the infiltration "
+         "and the evapotranspiration that the soil does not take up or give\n"},
+        {1, 0.0, ""},
+    };
+    for (const Case& t : cases) {
         scenario(100.0, 20, {{100.0}});
         ctx->HYDR.SOIL_HYDRAULICS_MODULE = t.scheme;
+        ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
+        ::testing::internal::CaptureStderr();
         ASSERT_EQ(run(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), t.warning) << t.scheme;
         EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(1), t.expected) << t.scheme;
         EXPECT_EQ(ctx->HYDR.SOIL_WATER_CONTENT(21), t.expected) << t.scheme;
     }

@@ -5,6 +5,7 @@
 // ("tarno: warning: ...") and count for neither.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,30 @@ struct Case {
     int weather_records = -1;  // >= 0: the first weather file cut to that many records
     const char* warning = nullptr;  // when given: the warning lines of standard error, exactly
     std::vector<std::string> echo{};  // texts ECHO.TRN holds
+    bool without_pan = false;  // every weather record gives no pan evaporation (-1.0 in columns 18-27)
 };
+
+// The example's crop periods: their count and rotation records (lines 9 to
+// 35 of its scenario file), which a field without crop periods replaces by
+// the count 0.
+std::string example_crop_periods() {
+    const std::string scn = read_file(std::filesystem::path(TARNO_EXAMPLES) / "EXAMPLE.SCN");
+    const std::size_t from = scn.find("\n26\n");
+    const std::size_t to = scn.find("\n150.0  1.0  30");
+    return from == std::string::npos || to == std::string::npos ? "" : scn.substr(from, to - from);
+}
+
+// Columns 18-27 of every record of the copy's weather files: -1.0, no pan
+// evaporation.
+void remove_pan_evaporation(const ExampleCopy& c) {
+    for (const auto& entry : std::filesystem::directory_iterator(c.dir() / "weather")) {
+        std::vector<std::string> lines = ExampleCopy::split(read_file(entry.path()));
+        std::string text = lines[0] + "\n";
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            text += lines[i].replace(17, 10, "      -1.0") + "\n";
+        ExampleCopy::write(entry.path(), text);
+    }
+}
 
 // The lines of standard error that are not warnings.
 std::vector<std::string> reasons(const std::string& err) {
@@ -88,6 +112,11 @@ const std::vector<std::string> kRatesByHorizon = {
     "  3     0.1600E-010.9000     0.6900E-02\n"};
 
 TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
+    const std::string rotation = example_crop_periods();
+    ASSERT_FALSE(rotation.empty());
+    const Edit no_crop_periods{"EXAMPLE.SCN", rotation.c_str(), "\n0"};
+    const Edit runoff_off{"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"};
+    const Edit erosion_off{"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"};
     const Case cases[] = {
         {"normal end", {}, kExitNormal, ""},
         // Run control file: boxes on the console.
@@ -140,10 +169,31 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "NUMBERS UNTIL THE FIRST EMERGENCE - CHECK THE INITIAL CROP, VALUE 5 OF THE EVAPOTRANSPIRATION RECORD "
          "(RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN"},
         {"initial crop without its crop row, runoff and erosion off",
-         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"},
-          {"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"},
-          {"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"}},
+         {{"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}, erosion_off, runoff_off},
          kExitNormal, ""},
+        // A field without crop periods stays under its initial crop (1, row
+        // 1) all through the run, with runoff (switched on by the erosion) or
+        // without; an initial crop without a crop row stops as above.
+        {"no crop periods", {no_crop_periods}, kExitNormal, ""},
+        {"no crop periods, runoff and erosion off", {no_crop_periods, erosion_off, runoff_off}, kExitNormal, ""},
+        {"no crop periods, initial crop without its crop row",
+         {no_crop_periods, {"EXAMPLE.SCN", "0.70  0.45  3  30.0  1  3", "0.70  0.45  3  30.0  4  3"}}, kExitErrorBox,
+         "INITIAL CROP: CATALOGUE CROP 4 (POTATOES) HAS NO ROW IN THE CROP TABLE"},
+        // A bulk density that leaves no pore space (porosity 1 - 3 / 2.65).
+        {"bulk density 3", {{"EXAMPLE.SCN", "1  30.0  1.45", "1  30.0  3.0"}}, kExitErrorBox,
+         "HORIZON 1: BULK DENSITY 3 LEAVES NO PORE SPACE: THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1320754 - CHECK "
+         "BULK_DENSITY(1) OF FILE EXAMPLE.SCN; see ECHO.TRN"},
+        // ET method 0 on weather without pan evaporation stops at the first
+        // step; method 2 takes the temperature method there, and method 0
+        // runs on the example's weather, which gives it on every record.
+        {"ET method 0 without pan evaporation", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"}}, kExitErrorBox,
+         "ET METHOD 0 (PAN EVAPORATION): RECORD 2 OF FILE weather/Y1975.MET GIVES NO PAN EVAPORATION (ET_INPUT -1) - "
+         "USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD (VALUE 3 OF THE EVAPOTRANSPIRATION "
+         "RECORD, RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN",
+         1, -1, nullptr, {}, true},
+        {"ET method 2 without pan evaporation", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  2"}}, kExitNormal, "",
+         1, -1, nullptr, {}, true},
+        {"ET method 0", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"}}, kExitNormal, ""},
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
@@ -232,6 +282,7 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
             for (int i = 0; i <= k.weather_records; ++i) cut += lines[static_cast<std::size_t>(i)] + "\n";
             ExampleCopy::write(c.dir() / "weather/Y1975.MET", cut);
         }
+        if (k.without_pan) remove_pan_evaporation(c);
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, k.status) << o.err;
         if (k.warning) {

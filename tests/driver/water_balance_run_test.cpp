@@ -1,7 +1,8 @@
 // The water balance of every step of whole program runs: the example
 // scenario for three years under each water-flow scheme, with erosion, with
-// macropores on the capacity scheme, with an irrigated crop, and with days
-// of hourly weather records among the daily ones. The driver cuts the days
+// macropores on the capacity scheme, with an irrigated crop, on a field
+// without crop periods, and with days of hourly weather records among the
+// daily ones. The driver cuts the days
 // into steps, adds the weekly irrigation and grows the crops; the residual of
 // each step (input less runoff, evaporation, percolation and the change of
 // the stores) must be zero to rounding.
@@ -29,6 +30,7 @@ struct Variant {
     bool erosion;
     const char* macropores;  // depth, threshold and fraction, or null
     bool hourly;
+    bool bare = false;  // no crop periods: the field stays under its initial crop
 };
 
 struct Tally {
@@ -49,6 +51,13 @@ void prepare_example(const ScratchDir& dir, const Variant& v) {
             lines[i].replace(lines[i].find("0  0  1  1.05"), 1, "1");  // the maize is irrigated
         else if (v.macropores && lines[i].rfind("1  2.0  0.0  0.0", 0) == 0)
             lines[i] = std::string("1  2.0  0.0  0.0  ") + v.macropores;
+    }
+    if (v.bare) {
+        // The count of crop periods and their rotation records.
+        const auto count = std::find(lines.begin(), lines.end(), "26");
+        ASSERT_NE(count, lines.end());
+        count->assign("0");
+        lines.erase(count + 1, count + 27);
     }
     // Erosion on with the variant's parameters, or off: the erosion record
     // follows the erosion flag only when the flag is 1.
@@ -99,6 +108,7 @@ TEST(WaterBalanceOfTheRun, EveryStepClosesUnderEachScheme) {
         {"drainage flow, erosion, hourly days", 1, true, nullptr, true},
         {"capacity flow with macropores, hourly days", 2, false, "30.0  0.5  0.3", true},
         {"macropores below the column", 2, true, "400.0  0.2  0.5", false},
+        {"no crop periods, runoff by the erosion", 0, true, nullptr, false, true},
     };
     for (const Variant& v : variants) {
         ScratchDir dir;
@@ -115,8 +125,9 @@ TEST(WaterBalanceOfTheRun, EveryStepClosesUnderEachScheme) {
         EXPECT_GT(t.melt, 0) << v.name;
         EXPECT_GT(t.runoff, 0) << v.name;
         // The drainage scheme keeps water above field capacity, so its root
-        // zone never lacks the 1.5 cm that starts an irrigation.
-        if (v.scheme != 1) {
+        // zone never lacks the 1.5 cm that starts an irrigation; the initial
+        // crop is not irrigated.
+        if (v.scheme != 1 && !v.bare) {
             EXPECT_GT(t.irrigation, 0) << v.name;
         }
         EXPECT_EQ(t.hourly > 0, v.hourly) << v.name;

@@ -162,7 +162,9 @@ void water_step(RunContext& ctx, bool first_of_day, const Weather& w, double wat
     ctx.MET.TEMP_HAUDE = w.temp;
     ctx.MET.AIR_TEMP = w.temp;
     ctx.MET.REL_HUMIDITY = w.humidity;
-    ctx.MET.ET_INPUT = w.et_input;
+    // Method 0 needs the pan evaporation of every record: its days without
+    // one give 0.
+    ctx.MET.ET_INPUT = ctx.MET.ET_METHOD_FLAG == 0 && w.et_input < 0.0 ? 0.0 : w.et_input;
     const double canopy_before = ctx.HYDR.CANOPY_STORAGE;
 
     const auto before = test::water_snapshot(ctx);
