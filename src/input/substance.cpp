@@ -67,7 +67,7 @@ int saturate(std::int64_t v) {
 class ApplicationReader {
 public:
     explicit ApplicationReader(RunContext& ctx)
-        : ctx_(ctx), P_(ctx.PEST), interception_percent_(NAPP + 1, 0.0) {
+        : ctx_(ctx), P_(ctx.PEST) {
         ncp_ = std::clamp(ctx.CROP.NCPDS, 0, NC);
     }
 
@@ -116,7 +116,8 @@ private:
     int day_ = 0;
     int month_ = 0;
     int event_period_ = 1;
-    // Per slot, the interception in percent as its record gave it.
+    // Per slot, the interception in percent as its record gave it (0 in a
+    // slot no record filled); as long as the longest list read.
     std::vector<double> interception_percent_;
     // The warnings about the applications of the list being read, and those
     // of the list in force, written once every list is read.
@@ -222,6 +223,8 @@ private:
         namespace D = substance_domain;
         P_.NAPS = count;
         saying_.clear();
+        if (count >= static_cast<int>(interception_percent_.size()))
+            interception_percent_.resize(static_cast<std::size_t>(count) + 1, 0.0);
         int i = 1;
         for (int n = 1; n <= count; ++n) {
             // A dropped record frees its slot for the next record: the slot

@@ -228,7 +228,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 pos = 0;
                 break;
             default: {
-                if (k >= targets.size()) return {ReadStatus::Ok, {}, src.number, 0, {}};
+                if (k >= targets.size()) return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
                 const Target& t = targets[k];
                 std::size_t w = static_cast<std::size_t>(n.w);
                 if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
@@ -276,7 +276,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             }
         }
     }
-    return {ReadStatus::Ok, {}, src.number, 0, {}};
+    return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
 }
 
 // ---------------------------------------------------------------- free format
@@ -376,7 +376,7 @@ private:
     std::string rec_;
     std::size_t pos_ = 0;
 
-    ReadResult ok() const { return {ReadStatus::Ok, {}, src_.number, 0, {}}; }
+    ReadResult ok() const { return {ReadStatus::Ok, {}, src_.number, 0, 0, {}}; }
     ReadResult bad_value(std::size_t k, std::string_view v) const { return bad(src_, k + 1, v); }
 
     static bool parse_long(std::string_view s, long& v) {

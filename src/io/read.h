@@ -62,8 +62,10 @@ struct ReadResult {
     std::string file;     // file name of the channel (left empty on success)
     long record = 0;      // record number where the read ended or failed
     int item = 0;         // 1-based number of the target that failed (0: none)
+    // Ok, free format: 1-based number of the first target a slash left
+    // unchanged (0: none). Beside `item`, in what would be padding.
+    int cut = 0;
     std::string field;    // the text that could not be read
-    int cut = 0;          // Ok, free format: 1-based number of the first target a slash left unchanged (0: none)
     bool ok() const { return status == ReadStatus::Ok; }
     // The record gave target t (from 1) its value: the read neither failed
     // nor was cut short by a slash at or before it.
