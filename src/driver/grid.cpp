@@ -69,6 +69,22 @@ void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
     stop_with_box(ctx, {what, porosity + " OF FILE " + file});
 }
 
+// The organic-matter correction leaves no mineral soil where the organic
+// matter (1.724 x organic carbon) exceeds 100 %: with a low bulk density as
+// read it then gives a bulk density of 0 or below (or none at all), and a
+// porosity of 1 or more, so that sorbed amounts and the air-filled pore
+// space would take signs no soil has.
+[[noreturn]] void stop_without_soil(RunContext& ctx, int h, double read) {
+    const std::string n = "(" + std::to_string(h) + ")";
+    stop_with_box(ctx, {"HORIZON " + std::to_string(h) +
+                            ": THE ORGANIC-MATTER CORRECTION (BULK DENSITY FLAG 1) GIVES BULK DENSITY " +
+                            io::value_text(ctx.HYDR.BULK_DENSITY(h)),
+                        "FROM BULK_DENSITY" + n + " " + io::value_text(read) + " AND ORGANIC_CARBON" + n + " " +
+                            io::value_text(ctx.PEST.ORGANIC_CARBON(h)) + " OF FILE " +
+                            std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ":",
+                        "ORGANIC MATTER (1.724 X ORGANIC CARBON) ABOVE 100 % LEAVES NO MINERAL SOIL - CHECK BOTH"});
+}
+
 bool horizon_wise(const RunContext& ctx) { return ctx.PEST.HORIZON_COMPARTMENTS_FLAG == 1; }
 
 // Compartment thickness of a horizon on the horizon-wise grid: finer where
@@ -349,6 +365,7 @@ void init_horizon_soil(RunContext& ctx) {
             const float organic = 4.4642854f * om;
             W.BULK_DENSITY(h) = 100.0 / ((1.0 / W.BULK_DENSITY(h)) * static_cast<double>(mineral) +
                                          static_cast<double>(organic));
+            if (!(W.BULK_DENSITY(h) > 0.0 && std::isfinite(W.BULK_DENSITY(h)))) stop_without_soil(ctx, h, read);
         }
         W.POROSITY(h) = 1.0 - kInverseParticleDensity * W.BULK_DENSITY(h);
         if (!(W.POROSITY(h) > 0.0)) stop_without_pore_space(ctx, h, read);

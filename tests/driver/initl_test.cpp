@@ -455,6 +455,7 @@ TEST_F(Initl, BulkDensityThatLeavesNoPoreSpaceStops) {
         double bulk_density;
         int flag;
         std::vector<std::string> box;  // empty: the run goes on with the warning box
+        double organic_carbon = 1.0;
     };
     const Case cases[] = {
         {2.6, 0, {}},
@@ -470,11 +471,20 @@ TEST_F(Initl, BulkDensityThatLeavesNoPoreSpaceStops) {
          {"HORIZON 1: BULK DENSITY 3.099293 LEAVES NO PORE SPACE:",
           "THE POROSITY 1 - BULK DENSITY / 2.65 IS -0.1695443 - CHECK BULK_DENSITY(1) 4 OF FILE SOIL.SCN",
           "AND ORGANIC_CARBON(1) 1 (BULK DENSITY FLAG 1 CORRECTS THE BULK DENSITY FOR ORGANIC MATTER)"}},
+        // Organic carbon 100 %: organic matter 172.4 (single precision), no
+        // mineral soil; 0.05 as read becomes 100 / (-72.4 / 0.05 + 4.4642854
+        // x 172.4) = 100 / (-1448.0 + 769.64) = -0.147415.
+        {0.05, 1,
+         {"HORIZON 1: THE ORGANIC-MATTER CORRECTION (BULK DENSITY FLAG 1) GIVES BULK DENSITY -0.147415",
+          "FROM BULK_DENSITY(1) 0.05 AND ORGANIC_CARBON(1) 100 OF FILE SOIL.SCN:",
+          "ORGANIC MATTER (1.724 X ORGANIC CARBON) ABOVE 100 % LEAVES NO MINERAL SOIL - CHECK BOTH"},
+         100.0},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.bulk_density);
         scenario(100.0, 20, {{28.0, t.bulk_density}, {72.0}});
         ctx->MISC.BULK_DENSITY_FLAG = t.flag;
+        ctx->PEST.ORGANIC_CARBON(1) = t.organic_carbon;
         ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
         int status = 0;
         std::string said;
