@@ -234,35 +234,50 @@ TEST_F(Initl, ThinHorizonGivesNoNegativeMixingWeight) {
 }
 
 TEST_F(Initl, HorizonsThickerThanTheCore) {
-    // 5 cm too many: taken from the top horizon.
+    // 5 cm too many: taken from the top horizon (the warning is the test's
+    // below).
     scenario(100.0, 20, {{28.0, 1.5}, {77.0, 1.2}});
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(run(), 0);
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(5), 1.5);
     const double w = 0.4000000059604645;
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(6), (1.0 - w) * 1.5 + w * 1.2);
     EXPECT_EQ(ctx->HYDR.BULK_DENSITY(7), 1.2);
 
-    // 110 cm are 22 compartments of 5 cm, one more than the 21 of the grid.
-    scenario(100.0, 20, {{28.0}, {82.0}});
-    EXPECT_EQ(run(), kExitErrorBox);
-    EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH"})),
-              std::string::npos);
-    EXPECT_EQ(stop_line,
-              "FATAL ERROR: SUM OF HORIZON THICKNESSES (  22) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
-              "compartments: the horizons from the deepest (2) up to horizon 1 add up to 110 cm, 22 compartments of "
-              "5 cm, and the grid has 21, the surface compartment included)");
-    // Horizon-wise grid: 5.1 cm in two compartments of 5 cm, 4.8 cm in one
-    // of 1 cm (the grid 0.1, 4.9, 5 and 1 cm); counted in compartments of
-    // their own thickness, the horizons fill INT(4.8 / 1) + INT(5.1 / 5) = 5.
-    scenario(0.0, 0, {{5.1, 1.5, 0.3, 1.0, 0.1}, {4.8, 1.5, 0.3, 1.0, 0.6}});
-    ctx->PEST.HORIZON_COMPARTMENTS_FLAG = 1;
-    EXPECT_EQ(run(), kExitErrorBox);
-    EXPECT_NE(echo().find(box({"FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH"})),
-              std::string::npos);
-    EXPECT_EQ(stop_line,
-              "FATAL ERROR: SUM OF HORIZON THICKNESSES (   5) EXCEEDS CORE DEPTH; see ECHO.TRN (the number counts "
-              "compartments: the horizons from the deepest (2) up to horizon 1 fill 5 compartments, each horizon of "
-              "its own thickness, and the grid has 4, the surface compartment included)");
+    // Horizons too thick stop the run; standard error says what the box's
+    // number counts.
+    struct TooThick {
+        double core;
+        int ncom;
+        std::vector<Horizon> horizons;
+        int flag;
+        const char* count;
+        const char* counted;
+    };
+    const TooThick cases[] = {
+        // 110 cm are 22 compartments of 5 cm, one more than the 21 of the grid.
+        {100.0, 20, {{28.0}, {82.0}}, 0, "  22",
+         "the horizons from the deepest (2) up to horizon 1 add up to 110 cm, 22 compartments of 5 cm, and the grid "
+         "has 21"},
+        // Horizon-wise grid: 5.1 cm in two compartments of 5 cm, 4.8 cm in one
+        // of 1 cm (the grid 0.1, 4.9, 5 and 1 cm); counted in compartments of
+        // their own thickness, the horizons fill INT(4.8 / 1) + INT(5.1 / 5) = 5.
+        {0.0, 0, {{5.1, 1.5, 0.3, 1.0, 0.1}, {4.8, 1.5, 0.3, 1.0, 0.6}}, 1, "   5",
+         "the horizons from the deepest (2) up to horizon 1 fill 5 compartments, each horizon of its own thickness, "
+         "and the grid has 4"},
+    };
+    for (const TooThick& t : cases) {
+        SCOPED_TRACE(t.count);
+        scenario(t.core, t.ncom, t.horizons);
+        ctx->PEST.HORIZON_COMPARTMENTS_FLAG = t.flag;
+        EXPECT_EQ(run(), kExitErrorBox);
+        const std::string line = std::string("FATAL ERROR: SUM OF HORIZON THICKNESSES (") + t.count +
+                                 ") EXCEEDS CORE DEPTH";
+        EXPECT_NE(echo().find(box({line})), std::string::npos);
+        EXPECT_EQ(stop_line, line + "; see ECHO.TRN (the number counts compartments: " + t.counted +
+                                 ", the surface compartment included)");
+    }
 }
 
 TEST_F(Initl, HorizonsThatDoNotFillTheCoreAreNamedOnStandardError) {
