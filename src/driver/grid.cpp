@@ -14,6 +14,7 @@
 #include "state/channels.h"
 #include "state/context.h"
 #include "state/depth_walk.h"
+#include "water/flow.h"
 
 namespace tarno {
 
@@ -36,17 +37,12 @@ const io::Layout PLOT_INFO_HEADER{
     "\"DEPTH(CM) ARGUMENT\",T61,\"CONSTANT\",T71,\"SUBSTANCE\",/)"};
 const io::Layout PLOT_INFO_RECORD{"(T2,A4,T21,A4,T41,F5.0,I8,T61,G10.4,T73,A6)"};
 
-[[noreturn]] void stop_with_box(RunContext& ctx, std::initializer_list<std::string> lines) {
-    ctx.files.write(kEchoUnit, io::error_box(lines));
-    stop(kExitErrorBox, io::one_line(lines) + "; see ECHO.TRN");
-}
-
 void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
     ctx.files.write(kEchoUnit, io::error_box(lines));
 }
 
 [[noreturn]] void stop_grid_too_large(RunContext& ctx) {
-    stop_with_box(ctx, {"THE SOIL CORE NEEDS MORE THAN " + std::to_string(kMaxCompartments) +
+    input_stop(ctx, {"THE SOIL CORE NEEDS MORE THAN " + std::to_string(kMaxCompartments) +
                         " COMPARTMENTS (SURFACE COMPARTMENT INCLUDED) - CHECK THE SOIL CORE INPUT"});
 }
 
@@ -63,10 +59,10 @@ void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
     const std::string porosity =
         "THE POROSITY 1 - BULK DENSITY / 2.65 IS " + io::value_text(W.POROSITY(h)) + " - CHECK BULK_DENSITY" + n;
     if (ctx.MISC.BULK_DENSITY_FLAG == 1)
-        stop_with_box(ctx, {what, porosity + " " + io::value_text(read) + " OF FILE " + file,
+        input_stop(ctx, {what, porosity + " " + io::value_text(read) + " OF FILE " + file,
                             "AND ORGANIC_CARBON" + n + " " + io::value_text(ctx.PEST.ORGANIC_CARBON(h)) +
                                 " (BULK DENSITY FLAG 1 CORRECTS THE BULK DENSITY FOR ORGANIC MATTER)"});
-    stop_with_box(ctx, {what, porosity + " OF FILE " + file});
+    input_stop(ctx, {what, porosity + " OF FILE " + file});
 }
 
 // The organic-matter correction leaves no mineral soil where the organic
@@ -76,7 +72,7 @@ void warn_box(RunContext& ctx, std::initializer_list<std::string> lines) {
 // space would take signs no soil has.
 [[noreturn]] void stop_without_soil(RunContext& ctx, int h, double read) {
     const std::string n = "(" + std::to_string(h) + ")";
-    stop_with_box(ctx, {"HORIZON " + std::to_string(h) +
+    input_stop(ctx, {"HORIZON " + std::to_string(h) +
                             ": THE ORGANIC-MATTER CORRECTION (BULK DENSITY FLAG 1) GIVES BULK DENSITY " +
                             io::value_text(ctx.HYDR.BULK_DENSITY(h)),
                         "FROM BULK_DENSITY" + n + " " + io::value_text(read) + " AND ORGANIC_CARBON" + n + " " +
@@ -102,11 +98,11 @@ void divide_uniform(RunContext& ctx) {
     const int n = W.NCOM2;
     if (n + 1 > kMaxCompartments) stop_grid_too_large(ctx);
     if (n < 3)
-        stop_with_box(ctx, {"THE SOIL CORE IS DIVIDED INTO " + io::edit_I(n, 5) +
+        input_stop(ctx, {"THE SOIL CORE IS DIVIDED INTO " + io::edit_I(n, 5) +
                             " COMPARTMENTS - AT LEAST 3 ARE NEEDED"});
     const double dz = (1.0 / n) * W.CORE_DEPTH;
     if (!(dz > 0.0))
-        stop_with_box(ctx, {"THE COMPARTMENT THICKNESS IS NOT POSITIVE - CHECK THE CORE DEPTH"});
+        input_stop(ctx, {"THE COMPARTMENT THICKNESS IS NOT POSITIVE - CHECK THE CORE DEPTH"});
     for (int i = 1; i <= n; ++i) {
         W.COMP_THICKNESS(i) = dz;
         W.HORIZON_COMP_THICKNESS(i) = W.COMP_THICKNESS(i);
@@ -140,7 +136,7 @@ void divide_horizon_wise(RunContext& ctx) {
     }
     W.NCOM2 = n;
     if (n < 3)
-        stop_with_box(ctx, {"THE SOIL CORE IS DIVIDED INTO " + io::edit_I(n, 5) +
+        input_stop(ctx, {"THE SOIL CORE IS DIVIDED INTO " + io::edit_I(n, 5) +
                             " COMPARTMENTS - AT LEAST 3 ARE NEEDED"});
 }
 
@@ -150,7 +146,7 @@ void check_horizons(RunContext& ctx) {
     const auto& M = ctx.MISC;
     for (int h = 1; h <= M.NHORIZ; ++h)
         if (!(ctx.HYDR.HORIZON_COMP_THICKNESS(h) > 0.0))
-            stop_with_box(ctx, {"HORIZON " + io::edit_I(h, 3) +
+            input_stop(ctx, {"HORIZON " + io::edit_I(h, 3) +
                                 " HAS NO COMPARTMENT - CHECK THE NUMBER OF COMPARTMENTS AND HORIZONS"});
 }
 
@@ -303,10 +299,10 @@ void init_grid(RunContext& ctx) {
     auto& W = ctx.HYDR;
     auto& M = ctx.MISC;
     if (ctx.PEST.HORIZON_COMPARTMENTS_FLAG != 0 && ctx.PEST.HORIZON_COMPARTMENTS_FLAG != 1)
-        stop_with_box(ctx, {"HORIZON COMPARTMENTS FLAG VALUE OF " + io::edit_I(ctx.PEST.HORIZON_COMPARTMENTS_FLAG, 5) +
+        input_stop(ctx, {"HORIZON COMPARTMENTS FLAG VALUE OF " + io::edit_I(ctx.PEST.HORIZON_COMPARTMENTS_FLAG, 5) +
                             " IS NEITHER 0 NOR 1"});
     if (M.NHORIZ < 1 || M.NHORIZ > NCMPTS)
-        stop_with_box(ctx, {"NUMBER OF SOIL HORIZONS OF " + io::edit_I(M.NHORIZ, 5) + " IS OUT OF RANGE"});
+        input_stop(ctx, {"NUMBER OF SOIL HORIZONS OF " + io::edit_I(M.NHORIZ, 5) + " IS OUT OF RANGE"});
 
     // Steps 1-2: division of the core.
     if (horizon_wise(ctx))

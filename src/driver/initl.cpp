@@ -13,6 +13,7 @@
 #include "fate/factors.h"
 #include "fate/resolve.h"
 #include "fate/sorption.h"
+#include "io/console.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
@@ -166,7 +167,7 @@ void warn_no_water_flow(const RunContext& ctx) {
                  "tarno: warning: water flow scheme %d (SOIL_HYDRAULICS_MODULE of file \"%s\") moves no water in "
                  "the soil: the water contents stay as they start, so the water report's balance error counts the "
                  "infiltration and the evapotranspiration that the soil does not take up or give\n",
-                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
+                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, io::escape_controls(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
 }
 
 }  // namespace

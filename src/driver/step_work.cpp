@@ -24,12 +24,6 @@ const double SP_1E_5 = static_cast<double>(1.0e-5f);  // 9.999999747378752E-06
 // The ageing increment per day of a yearly increase in percent.
 constexpr double kPercentPerYearToDay = 1.0 / 36500.0;  // 2.7397260273972603E-05
 
-// Date mode of applications dated from crop events, and the events.
-constexpr int kCropEventDateMode = 9;
-constexpr const char* kCropEventName[] = {
-    "the emergence of the first crop",  "the maturation of the first crop",  "the harvest of the first crop",
-    "the emergence of the second crop", "the maturation of the second crop", "the harvest of the second crop"};
-
 int schedule_length(const RunContext& ctx) { return std::clamp(ctx.PEST.NAPS, 0, NAPP); }
 
 // Application n is dated before the current weather record.
@@ -79,13 +73,13 @@ void report_skipped_application(const RunContext& ctx, int n, const char* reason
     // year has no day: it is named by its event, and that is why it is not
     // made.
     const int event = P.APP_REF_EVENT(n);
-    if (P.APP_DATE_MODE == kCropEventDateMode && (P.APP_JULIAN_DAY(n) < 1 || P.APP_JULIAN_DAY(n) > 365) &&
+    if (P.APP_DATE_MODE == DATE_MODE_CROP_EVENT && (P.APP_JULIAN_DAY(n) < 1 || P.APP_JULIAN_DAY(n) > 365) &&
         event >= 0 && event <= 5) {
         std::fprintf(stderr,
-                     "tarno: warning: application %d (offset %d, event %d, year %d, hour %d) is not made: %s does "
-                     "not happen in year %d\n",
-                     n, P.APP_DAY_OFFSET(n), event, P.APP_YEAR(n), P.APP_HOUR(n), kCropEventName[event],
-                     P.APP_YEAR(n));
+                     "tarno: warning: application %d (offset %d, event %d, year %d, hour %d) is not made: the %s of "
+                     "the %s crop does not happen in year %d\n",
+                     n, P.APP_DAY_OFFSET(n), event, P.APP_YEAR(n), P.APP_HOUR(n), CROP_EVENT_NAME[event % 3],
+                     event < 3 ? "first" : "second", P.APP_YEAR(n));
         return;
     }
     std::fprintf(stderr, "tarno: warning: application %d (day %d, month %d, year %d, hour %d) is not made: %s\n", n,

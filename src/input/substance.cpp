@@ -27,10 +27,7 @@ namespace input {
 namespace {
 
 constexpr int U = kSubstanceUnit;
-constexpr int DATE_MODE_CROP_EVENT = 9;
 constexpr int kNoDay = -999;  // the missing marker
-// Crop events of the first crop of a year, by column of the event table.
-constexpr const char* kCropEventName[] = {"emergence", "maturation", "harvest"};
 
 // An application record tolerates an unreadable value; its end is an early end.
 constexpr FaultRule kApplicationRecord{Fault::Tolerate, Fault::Status};
@@ -338,7 +335,7 @@ private:
         int k = event_period_;
         if (e <= 2 && y < table_year(k, c)) {
             const std::string reason = "its year lies before year " + std::to_string(table_year(k, c)) + " of the " +
-                                       kCropEventName[c] + " of crop period " + std::to_string(k);
+                                       CROP_EVENT_NAME[c] + " of crop period " + std::to_string(k);
             report_dropped(i, reason);
             return false;
         }

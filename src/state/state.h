@@ -15,6 +15,11 @@ inline constexpr int NCOMPOUNDS = 9;
 inline constexpr int MAX_PLOTS = 180;
 inline constexpr int MAX_YEARS = 100;
 
+// APP_DATE_MODE of applications dated from crop events, and the names of the
+// events by APP_REF_EVENT modulo 3 (3 to 5 are those of the second crop).
+inline constexpr int DATE_MODE_CROP_EVENT = 9;
+inline constexpr const char* CROP_EVENT_NAME[] = {"emergence", "maturation", "harvest"};
+
 struct PestRecord {
     Arr<double, 1, 402> TRIDIAG_SUBDIAG{};
     Arr<double, 1, 402> TRIDIAG_DIAG{};
