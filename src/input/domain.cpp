@@ -22,6 +22,13 @@ std::string name_of(const Domain& d, int index, int index2) {
 
 }  // namespace
 
+std::string Field::what() const {
+    std::string s = name;
+    if (index2 != 0) return s + "(" + std::to_string(index) + "," + std::to_string(index2) + ")";
+    if (index != 0) return s + "(" + std::to_string(index) + ")";
+    return s;
+}
+
 std::string Domain::text() const {
     if (lo == -kHugeValue && hi == kHugeValue) return "-1.0E+15 TO 1.0E+15";
     if (hi == kHugeValue) return (lo_open ? "ABOVE " : "AT LEAST ") + value_text(lo) + " (AND AT MOST 1.0E+15)";
@@ -75,47 +82,57 @@ void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_li
     std::vector<std::string> lines(why);
     if (lines.empty()) lines.emplace_back();
     lines.front() = what + " WAS NOT READ: " + lines.front();
-    lines.push_back("IT MUST BE GIVEN WITHIN ITS DOMAIN: " + domain);
+    lines.push_back(domain.empty() ? std::string("IT MUST BE GIVEN") : "IT MUST BE GIVEN WITHIN ITS DOMAIN: " + domain);
     ctx.files.write(kEchoUnit, io::error_box(lines, 2, 10));
-    stop(kExitErrorBox, what + " was not read: " + why_said + "; it must be given within its domain (" + domain +
-                            "); see ECHO.TRN");
+    stop(kExitErrorBox, what + " was not read: " + why_said +
+                            (domain.empty() ? std::string("; it must be given")
+                                            : "; it must be given within its domain (" + domain + ")") +
+                            "; see ECHO.TRN");
 }
 
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
                 int index, int index2) {
     if (d.holds(value)) return;
-    if (r.reached(target)) {
+    if (r.given(target)) {
         check(ctx, unit, d, value, index, index2);
         return;
     }
-    unreached_stop(ctx, unit, r, d, index, index2);
+    not_given_stop(ctx, unit, r, target, name_of(d, index, index2), d.text());
 }
 
 void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index, int index2) {
+    not_given_stop(ctx, unit, r, r.ok() ? r.cut : r.item, name_of(d, index, index2), d.text());
+}
+
+void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int target, const std::string& what,
+                    const std::string& domain) {
     const std::string record = std::to_string(r.record);
     const std::string file = ctx.files.name(unit);
+    if (r.reached(target)) {
+        // Reached, yet not given: a null value.
+        const std::string value = std::to_string(target);
+        not_read_stop(ctx, what, {"RECORD " + record + " OF FILE " + file + " LEAVES VALUE " + value + " EMPTY"},
+                      "record " + record + " of file " + file + " leaves value " + value + " empty", domain);
+    }
     if (r.ok()) {
         const std::string before = std::to_string(r.cut);
-        not_read_stop(ctx, name_of(d, index, index2),
-                      {"RECORD " + record + " OF FILE " + file + " ENDS WITH A SLASH BEFORE VALUE " + before},
+        not_read_stop(ctx, what, {"RECORD " + record + " OF FILE " + file + " ENDS WITH A SLASH BEFORE VALUE " + before},
                       "record " + record + " of file " + file + " ends with a slash before value " + before,
-                      d.text());
+                      domain);
     }
     const std::string from = std::to_string(r.item);
     if (r.status == io::ReadStatus::End) {
-        not_read_stop(ctx, name_of(d, index, index2),
-                      {"FILE " + file + " ENDS BEFORE VALUE " + from + " OF THE READ AT RECORD " + record},
-                      "file " + file + " ends before value " + from + " of the read at record " + record,
-                      d.text());
+        not_read_stop(ctx, what, {"FILE " + file + " ENDS BEFORE VALUE " + from + " OF THE READ AT RECORD " + record},
+                      "file " + file + " ends before value " + from + " of the read at record " + record, domain);
     }
     // The text that stopped the read, cut to a length a box line can hold.
     const std::string field = r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field;
-    not_read_stop(ctx, name_of(d, index, index2),
+    not_read_stop(ctx, what,
                   {"RECORD " + record + " OF FILE " + file + " IS UNREADABLE FROM VALUE " + from + " (\"" + field +
                    "\") ON"},
                   "record " + record + " of file " + file + " is unreadable from value " + from + " (\"" + field +
                       "\") on",
-                  d.text());
+                  domain);
 }
 
 void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index) {

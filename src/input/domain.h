@@ -68,16 +68,36 @@ constexpr Domain above(const char* f, double lo) { return {f, lo, kHugeValue, tr
 // A value as the boxes print it (seven significant digits).
 using io::value_text;
 
+// One value of a free-format record: where the read stores it, and its name
+// (with the indices of an array element) and domain for the box of a value
+// the record does not give. A value without a domain (a flag, a count, a
+// text) is named alone.
+struct Field {
+    io::Target target;
+    const char* name;
+    const Domain* domain = nullptr;
+    int index = 0;
+    int index2 = 0;
+
+    Field(io::Target t, const Domain& d, int i = 0, int j = 0)
+        : target(t), name(d.field), domain(&d), index(i), index2(j) {}
+    Field(io::Target t, const char* n, int i = 0, int j = 0) : target(t), name(n), index(i), index2(j) {}
+
+    // The name as the boxes give it: "KD(1,2)".
+    std::string what() const;
+};
+
 // Checks a value read last from `unit` (the record is the one last read);
 // `index` names the element of an array field (0: none, -1 for the second
 // index of a two-index field is not used).
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index = 0);
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2);
-// Checks a value of a record that tolerates an unreadable value: `r` is the
-// outcome of the record's read and `target` the value's place (from 1) among
-// its targets. A value the read did not reach (the unreadable one and those
-// after it, or those after a slash that ends the record) keeps what it held
-// before the read; when that lies outside the domain, the box names the
+// Checks a value of a record whose values may be left out (a record that
+// tolerates an unreadable value and gives defaults): `r` is the outcome of the
+// record's read and `target` the value's place (from 1) among its targets. A
+// value the record did not give (the unreadable one and those after it, those
+// after a slash that ends the record, a null value) keeps what it held before
+// the read, its default; when that lies outside the domain, the box names the
 // value as not read, not by the value it kept.
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
                 int index = 0, int index2 = 0);
@@ -86,6 +106,12 @@ void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, 
 // file, a slash that ends the record).
 [[noreturn]] void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index = 0,
                                  int index2 = 0);
+// Stops with the box of target `target` (from 1) of the read `r` of `unit`,
+// which the record did not give: the box says why (an unreadable value, the
+// end of the file, a slash that ends the record, a null value). `what` names
+// the value; `domain` is the range a given value must lie in (empty: none).
+[[noreturn]] void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int target,
+                                 const std::string& what, const std::string& domain);
 // Checks a value the run uses although no record of the file `file` gives it;
 // outside its domain it is named as not read.
 void check_unread(RunContext& ctx, std::string_view file, const Domain& d, double value, int index = 0);
@@ -93,7 +119,8 @@ void check_unread(RunContext& ctx, std::string_view file, const Domain& d, doubl
 // Stops with the box of a value the run needs that the input does not give:
 // `what` names the value, `why` (upper case, the box's lines) and `why_said`
 // (for standard error) say why it was not read, `domain` is the range a
-// given value must lie in.
+// given value must lie in (empty for a value of any value, a flag or a
+// count).
 [[noreturn]] void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_list<std::string> why,
                                 const std::string& why_said, const std::string& domain);
 

@@ -1,6 +1,7 @@
 #include "input/frame.h"
 
 #include <utility>
+#include <vector>
 
 #include "io/error_box.h"
 #include "io/stop.h"
@@ -34,6 +35,30 @@ io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> 
 io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Target> targets,
                          FaultRule rule) {
     return read_free(ctx, unit, std::span<const io::Target>(targets.begin(), targets.size()), rule);
+}
+
+io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule,
+                           bool needed) {
+    std::vector<io::Target> targets;
+    targets.reserve(fields.size());
+    for (const Field& f : fields) targets.push_back(f.target);
+    io::ReadResult r = read_free(ctx, unit, std::span<const io::Target>(targets), rule);
+    if (needed && r.ok()) require_given(ctx, unit, r, fields);
+    return r;
+}
+
+io::ReadResult read_record(RunContext& ctx, int unit, std::initializer_list<Field> fields, FaultRule rule,
+                           bool needed) {
+    return read_record(ctx, unit, std::span<const Field>(fields.begin(), fields.size()), rule, needed);
+}
+
+void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const int t = static_cast<int>(k) + 1;
+        if (r.given(t)) continue;
+        const Field& f = fields[k];
+        not_given_stop(ctx, unit, r, t, f.what(), f.domain ? f.domain->text() : std::string());
+    }
 }
 
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,

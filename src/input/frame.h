@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/domain.h"
 #include "io/format.h"
 #include "io/read.h"
 #include "io/text.h"
@@ -78,6 +79,19 @@ io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Ta
                          FaultRule rule = kCommon);
 io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets,
                          FaultRule rule = kCommon);
+// Free-format read of a record every value of which the run needs: a value
+// the record does not give (a slash ends the record before it, a null value
+// stands in its place) stops the run with the box that names it as not read.
+// Faults follow `rule`; after a tolerated fault the result is handed back
+// for the caller to judge (require_given). With `needed` false (a section
+// whose values the run does not use) nothing is required.
+io::ReadResult read_record(RunContext& ctx, int unit, std::initializer_list<Field> fields,
+                           FaultRule rule = kCommon, bool needed = true);
+io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule = kCommon,
+                           bool needed = true);
+// Stops naming the first of `fields` (the targets of the read `r` in order)
+// that the record did not give.
+void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields);
 // Fixed-layout read of `targets` from `unit`.
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
                           std::initializer_list<io::Target> targets, FaultRule rule = kCommon);

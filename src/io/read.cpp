@@ -286,7 +286,10 @@ public:
     explicit FreeReader(Source& src) : src_(src) {}
 
     ReadResult run(std::span<const Target> targets) {
+        if (targets.size() > kMaxFreeTargets)
+            throw std::logic_error("a free-format read of " + std::to_string(targets.size()) + " values");
         if (!src_.read(rec_)) return end_of_file(src_, targets.empty() ? 0 : 1);
+        nulls_ = 0;
         pos_ = 0;
         std::size_t k = 0;
         bool need_sep = false;  // a value was read and no comma has followed it yet
@@ -295,7 +298,7 @@ public:
             for (;;) {
                 while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
                 if (pos_ < rec_.size()) break;
-                if (!src_.read(rec_)) return end_of_file(src_, k + 1);
+                if (!src_.read(rec_)) return end(k + 1);
                 pos_ = 0;
             }
             char c = rec_[pos_];
@@ -309,7 +312,8 @@ public:
                 if (need_sep) {
                     need_sep = false;  // the separator of the previous value
                 } else {
-                    ++k;  // a null value: the target keeps its value
+                    nulls_ |= std::uint64_t{1} << k;  // a null value: the target keeps its value
+                    ++k;
                 }
                 continue;
             }
@@ -323,7 +327,7 @@ public:
             if (d > pos_ && d < rec_.size() && rec_[d] == '*') {
                 std::string_view digits(rec_.data() + pos_, d - pos_);
                 if (!parse_long(digits, repeat) || repeat < 1)
-                    return bad(src_, k + 1, std::string_view(rec_).substr(pos_, d + 1 - pos_));
+                    return bad_value(k, std::string_view(rec_).substr(pos_, d + 1 - pos_));
                 pos_ = d + 1;
                 if (pos_ >= rec_.size() || is_blank(rec_[pos_]) || rec_[pos_] == ',' || rec_[pos_] == '/')
                     null = true;
@@ -331,7 +335,7 @@ public:
             if (!null) {
                 if (rec_[pos_] == '\'' || rec_[pos_] == '"') {
                     quoted = true;
-                    if (!quoted_text(value)) return end_of_file(src_, k + 1);
+                    if (!quoted_text(value)) return end(k + 1);
                 } else {
                     std::size_t e = pos_;
                     while (e < rec_.size() && !is_blank(rec_[e]) && rec_[e] != ',' && rec_[e] != '/') ++e;
@@ -340,7 +344,10 @@ public:
                 }
             }
             for (long r = 0; r < repeat && k < targets.size(); ++r, ++k) {
-                if (null) continue;
+                if (null) {
+                    nulls_ |= std::uint64_t{1} << k;
+                    continue;
+                }
                 const Target& t = targets[k];
                 switch (t.kind) {
                     case Target::Kind::Int: {
@@ -376,8 +383,23 @@ private:
     std::string rec_;
     std::size_t pos_ = 0;
 
-    ReadResult ok() const { return {ReadStatus::Ok, {}, src_.number, 0, 0, {}}; }
-    ReadResult bad_value(std::size_t k, std::string_view v) const { return bad(src_, k + 1, v); }
+    std::uint64_t nulls_ = 0;
+
+    ReadResult ok() const {
+        ReadResult r{ReadStatus::Ok, {}, src_.number, 0, 0, {}};
+        r.nulls = nulls_;
+        return r;
+    }
+    ReadResult end(std::size_t item) const {
+        ReadResult r = end_of_file(src_, item);
+        r.nulls = nulls_;
+        return r;
+    }
+    ReadResult bad_value(std::size_t k, std::string_view v) const {
+        ReadResult r = bad(src_, k + 1, v);
+        r.nulls = nulls_;
+        return r;
+    }
 
     static bool parse_long(std::string_view s, long& v) {
         auto r = std::from_chars(s.data(), s.data() + s.size(), v);

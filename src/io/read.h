@@ -13,7 +13,8 @@
 // read takes as many records as its targets need and skips the rest of the
 // last one; a read with no targets consumes exactly one record; a slash ends
 // the read and leaves the remaining targets unchanged; repeat counts (3*1.5)
-// and null values (",," or "r*") leave their targets unchanged; a text longer
+// and null values (",," or "r*") leave their targets unchanged (the result
+// says which: ReadResult::given); a text longer
 // than its target keeps its leading characters; an integer target given as
 // "3.0" is unreadable.
 #pragma once
@@ -66,13 +67,21 @@ struct ReadResult {
     // unchanged (0: none). Beside `item`, in what would be padding.
     int cut = 0;
     std::string field;    // the text that could not be read
+    // Free format: bit t - 1 is set when target t (1 to kMaxFreeTargets) was
+    // given a null value (",," or "r*"), which leaves it unchanged.
+    std::uint64_t nulls = 0;
     bool ok() const { return status == ReadStatus::Ok; }
-    // The record gave target t (from 1) its value: the read neither failed
-    // nor was cut short by a slash at or before it.
+    // The read reached target t (from 1): it neither failed nor was cut
+    // short by a slash at or before it.
     bool reached(int t) const {
         if (!ok()) return item < 1 || t < item;
         return cut < 1 || t < cut;
     }
+    // Target t got a null value.
+    bool null(int t) const { return t >= 1 && t <= 64 && ((nulls >> (t - 1)) & 1U) != 0; }
+    // The record gave target t its value: the read reached it and the record
+    // holds a value there, not a null one.
+    bool given(int t) const { return reached(t) && !null(t); }
     // The number reader's message: names the file, the record and the field.
     std::string message() const;
 };
@@ -87,7 +96,9 @@ ReadResult read_fixed(std::span<const std::string> records, const Layout& layout
 ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
                       std::initializer_list<Target> targets);
 
-// Reads free-format values from a channel.
+// Reads free-format values from a channel; at most kMaxFreeTargets targets
+// (more is a fault of the caller).
+inline constexpr std::size_t kMaxFreeTargets = 64;
 ReadResult read_free(Files& files, int unit, std::span<const Target> targets);
 ReadResult read_free(Files& files, int unit, std::initializer_list<Target> targets);
 

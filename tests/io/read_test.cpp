@@ -1,6 +1,7 @@
 // Fixed-layout and free-format reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -255,6 +256,7 @@ TEST_F(ReadFiles, FreeFormat) {
         int j;
         long record_after;  // records consumed
         int cut = 0;        // first target a slash left unchanged
+        std::uint64_t nulls = 0;  // targets given a null value (bit t - 1)
     };
     const Case cases[] = {
         {"1 2.5 abc 4\n", ReadStatus::Ok, 1, 2.5, "abc", 4, 1},
@@ -263,9 +265,11 @@ TEST_F(ReadFiles, FreeFormat) {
         {"1 2.5 'ab c' 1*3\n", ReadStatus::Ok, 1, 2.5, "ab c", 3, 1},
         // A comma opening a record after a value is that value's separator.
         {"1\n,2 x 3\n", ReadStatus::Ok, 1, 2.0, "x", 3, 2},
-        {"1,,x,\n", ReadStatus::End, 1, -1.0, "x", -1, 1},
-        {",2,,5\n", ReadStatus::Ok, -1, 2.0, "----", 5, 1},
-        {"3*,9\n", ReadStatus::Ok, -1, -1.0, "----", 9, 1},
+        {"1,,x,\n", ReadStatus::End, 1, -1.0, "x", -1, 1, 0, 0b10},
+        {",2,,5\n", ReadStatus::Ok, -1, 2.0, "----", 5, 1, 0, 0b101},
+        {"3*,9\n", ReadStatus::Ok, -1, -1.0, "----", 9, 1, 0, 0b111},
+        {"1 2*,,\n", ReadStatus::Ok, 1, -1.0, "----", -1, 1, 0, 0b1110},
+        {"1,,/\n", ReadStatus::Ok, 1, -1.0, "----", -1, 1, 3, 0b10},
         {"1 2 /  9\n", ReadStatus::Ok, 1, 2.0, "----", -1, 1, 3},
         {"1 2 ab/c 9\n", ReadStatus::Ok, 1, 2.0, "ab", -1, 1, 4},
         {"1\n/ 2\n", ReadStatus::Ok, 1, -1.0, "----", -1, 2, 2},
@@ -292,6 +296,10 @@ TEST_F(ReadFiles, FreeFormat) {
         EXPECT_EQ(j, c.j) << c.text;
         EXPECT_EQ(files.record_number(3), c.record_after) << c.text;
         EXPECT_EQ(r.cut, c.cut) << c.text;
+        EXPECT_EQ(r.nulls, c.nulls) << c.text;
+        // Given: reached and not null.
+        for (int t = 1; t <= 4; ++t)
+            EXPECT_EQ(r.given(t), r.reached(t) && ((c.nulls >> (t - 1)) & 1U) == 0) << c.text << " target " << t;
         files.close(3);
     }
 }
@@ -303,9 +311,13 @@ TEST_F(ReadFiles, FreeRepeatCounts) {
     EXPECT_EQ(a[2], 1.5);
     EXPECT_EQ(a[3], 2.0);
     // Two nulls at the end of a record, then the value of the next one.
-    EXPECT_TRUE(read_free(files, 3, {b[0], b[1], b[2]}).ok());
+    const ReadResult r = read_free(files, 3, {b[0], b[1], b[2]});
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(b[1], -1.0);
     EXPECT_EQ(b[2], 4.0);
+    EXPECT_FALSE(r.given(1));
+    EXPECT_FALSE(r.given(2));
+    EXPECT_TRUE(r.given(3));
 }
 
 TEST_F(ReadFiles, FreeReadsAndRecordPositions) {
