@@ -53,6 +53,8 @@ inline constexpr FaultRule kMessage{Fault::Message, Fault::Message};
 // An unreadable value gives status 2, the end of the file the number
 // reader's message (records of the crop table).
 inline constexpr FaultRule kStatusOrMessageAtEnd{Fault::Status, Fault::Message};
+// An unreadable value gives status 2, the end is tolerated.
+inline constexpr FaultRule kCommonOrTolerateEnd{Fault::Status, Fault::Tolerate};
 // An unreadable value ends the run with the message, the end is tolerated.
 inline constexpr FaultRule kMessageOrTolerateEnd{Fault::Message, Fault::Tolerate};
 // An unreadable value is tolerated, the end gives the message.

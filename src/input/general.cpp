@@ -32,17 +32,34 @@ const std::array<float, 11> CN_CLASS3 = {0.0f, 2.22f, 1.85f, 1.67f, 1.5f, 1.4f,
 void read_crop_record(RunContext& ctx, int i, int values) {
     auto& C = ctx.CROP;
     auto& H = ctx.HYDR;
-    const io::Target all[21] = {
-        C.CROP_CATALOG_NO(i),        C.CROP_MAX_INTERCEPTION(i),  C.CROP_MAX_ROOT_DEPTH(i),
-        C.CROP_MAX_COVER(i),         H.SURFACE_COND_AFTER_HARVEST(i), H.CURVE_NUMBER(i, 1, 2),
-        H.CURVE_NUMBER(i, 2, 2),     H.CURVE_NUMBER(i, 3, 2),     H.USLE_C(i, 1),
-        H.USLE_C(i, 2),              H.USLE_C(i, 3),              C.CROP_MAX_WEIGHT(i),
-        C.REL_PENETRATION_POOR(i),   C.REL_PHOTODEG_POOR(i),      C.REL_VOLATILISATION_POOR(i),
-        C.REL_WASHOFF_POOR(i),       C.IRRIGATION_FLAG(i),        C.PERENNIAL_FLAG(i),
-        C.TILLAGE_FLAG(i),           ctx.MET.PAN_COEFF(i, 1),     ctx.MET.PAN_COEFF(i, 2)};
-    input::read_free(ctx, kScenarioUnit, std::span<const io::Target>(all, values),
-                     input::kStatusOrMessageAtEnd);
     namespace D = input::scenario_domain;
+    // Every value of the row's layout must be given. Curve numbers and
+    // cover factors have their domains only with runoff or erosion on, so
+    // they are named without one.
+    const input::Field all[21] = {
+        {C.CROP_CATALOG_NO(i), "CROP_CATALOG_NO", i},
+        {C.CROP_MAX_INTERCEPTION(i), D::CROP_MAX_INTERCEPTION, i},
+        {C.CROP_MAX_ROOT_DEPTH(i), D::CROP_MAX_ROOT_DEPTH, i},
+        {C.CROP_MAX_COVER(i), D::CROP_MAX_COVER, i},
+        {H.SURFACE_COND_AFTER_HARVEST(i), D::SURFACE_COND_AFTER_HARVEST, i},
+        {H.CURVE_NUMBER(i, 1, 2), "CURVE_NUMBER", i, 1},
+        {H.CURVE_NUMBER(i, 2, 2), "CURVE_NUMBER", i, 2},
+        {H.CURVE_NUMBER(i, 3, 2), "CURVE_NUMBER", i, 3},
+        {H.USLE_C(i, 1), "USLE_C", i, 1},
+        {H.USLE_C(i, 2), "USLE_C", i, 2},
+        {H.USLE_C(i, 3), "USLE_C", i, 3},
+        {C.CROP_MAX_WEIGHT(i), D::CROP_MAX_WEIGHT, i},
+        {C.REL_PENETRATION_POOR(i), D::REL_PENETRATION_POOR, i},
+        {C.REL_PHOTODEG_POOR(i), D::REL_PHOTODEG_POOR, i},
+        {C.REL_VOLATILISATION_POOR(i), D::REL_VOLATILISATION_POOR, i},
+        {C.REL_WASHOFF_POOR(i), D::REL_WASHOFF_POOR, i},
+        {C.IRRIGATION_FLAG(i), "IRRIGATION_FLAG", i},
+        {C.PERENNIAL_FLAG(i), "PERENNIAL_FLAG", i},
+        {C.TILLAGE_FLAG(i), "TILLAGE_FLAG", i},
+        {ctx.MET.PAN_COEFF(i, 1), D::PAN_COEFF_ROW, i, 1},
+        {ctx.MET.PAN_COEFF(i, 2), D::PAN_COEFF_ROW, i, 2}};
+    input::read_record(ctx, kScenarioUnit, std::span<const input::Field>(all, values),
+                       input::kStatusOrMessageAtEnd);
     const int u = kScenarioUnit;
     input::check(ctx, u, D::CROP_MAX_INTERCEPTION, C.CROP_MAX_INTERCEPTION(i), i);
     input::check(ctx, u, D::CROP_MAX_ROOT_DEPTH, C.CROP_MAX_ROOT_DEPTH(i), i);
@@ -87,10 +104,19 @@ void read_scenario_general(RunContext& ctx) {
     auto& MET = ctx.MET;
     auto& MISC = ctx.MISC;
 
-    input::read_free(ctx, kScenarioUnit,
-                     {MET.PAN_COEFF(0, 0), MET.SNOW_MELT_COEFF, MET.ET_METHOD_FLAG, C.ET_DEPTH,
-                      C.INITIAL_CROP_NUMBER, H.SURFACE_CONDITION, MET.PAN_COEFF(0, 1),
-                      MET.PAN_COEFF(0, 2), MISC.INPUT_VERSION});
+    {
+        namespace D = input::scenario_domain;
+        input::read_record(ctx, kScenarioUnit,
+                           {{MET.PAN_COEFF(0, 0), D::PAN_COEFF},
+                            {MET.SNOW_MELT_COEFF, D::SNOW_MELT_COEFF},
+                            {MET.ET_METHOD_FLAG, D::ET_METHOD_FLAG},
+                            {C.ET_DEPTH, D::ET_DEPTH},
+                            {C.INITIAL_CROP_NUMBER, "INITIAL_CROP_NUMBER"},
+                            {H.SURFACE_CONDITION, D::SURFACE_CONDITION},
+                            {MET.PAN_COEFF(0, 1), D::PAN_COEFF, 0, 1},
+                            {MET.PAN_COEFF(0, 2), D::PAN_COEFF, 0, 2},
+                            {MISC.INPUT_VERSION, "INPUT_VERSION"}});
+    }
     C.INITIAL_CROP_RECORD = static_cast<int>(ctx.files.record_number(kScenarioUnit));
     {
         namespace D = input::scenario_domain;
@@ -107,16 +133,20 @@ void read_scenario_general(RunContext& ctx) {
     const Text<15>& version = MISC.INPUT_VERSION;
     const bool new_file = input::new_input_version(version);
     if (new_file) {
-        input::read_free(ctx, kScenarioUnit, {H.EROSION_FLAG});
+        input::read_record(ctx, kScenarioUnit, {{H.EROSION_FLAG, "EROSION_FLAG"}});
     } else if (version == "0") {
         H.EROSION_FLAG = 0;
     } else if (version == "1") {
         H.EROSION_FLAG = 1;
     }
     if (H.EROSION_FLAG == 1) {
-        input::read_free(ctx, kScenarioUnit,
-                         {H.USLE_K, H.USLE_LS, H.USLE_P, H.FIELD_AREA, MET.STORM_DURATION});
         namespace D = input::scenario_domain;
+        input::read_record(ctx, kScenarioUnit,
+                           {{H.USLE_K, D::USLE_K},
+                            {H.USLE_LS, D::USLE_LS},
+                            {H.USLE_P, D::USLE_P},
+                            {H.FIELD_AREA, D::FIELD_AREA},
+                            {MET.STORM_DURATION, D::STORM_DURATION}});
         const int u = kScenarioUnit;
         input::check(ctx, u, D::USLE_K, H.USLE_K);
         input::check(ctx, u, D::USLE_LS, H.USLE_LS);
@@ -126,7 +156,7 @@ void read_scenario_general(RunContext& ctx) {
     }
 
     // Crop table.
-    input::read_free(ctx, kScenarioUnit, {C.NDC});
+    input::read_record(ctx, kScenarioUnit, {{C.NDC, "NDC"}});
     if (C.NDC > NC) input::limit_stop(ctx, NDC_LIMIT_LINE, {C.NDC, NC});
     const int values = (version == "TARNO400TILLAGE" || version == "TARNO401") ? 21
                        : version == "TARNO400"                                  ? 18
@@ -151,7 +181,7 @@ void read_scenario_general(RunContext& ctx) {
     if (C.NDC != 0 && C.INITIAL_CROP_NUMBER == 0) C.INITIAL_CROP_NUMBER = C.CROP_CATALOG_NO(1);
 
     // Crop rotation.
-    input::read_free(ctx, kScenarioUnit, {C.NCPDS});
+    input::read_record(ctx, kScenarioUnit, {{C.NCPDS, "NCPDS"}});
     if (C.NCPDS > NC) input::limit_stop(ctx, NCPDS_LIMIT_LINE, {C.NCPDS, NC});
     const bool tillage_dates = version == "TARNO400TILLAGE";
     for (int i = 1; i <= C.NCPDS; ++i) {

@@ -7,6 +7,7 @@
 #include "input/substance_domains.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
+#include "io/stop.h"
 #include "state/context.h"
 
 namespace tarno::input {
@@ -29,10 +30,15 @@ int product_of_header(const Text<13>& header) {
 
 void read_product_sections(RunContext& ctx) {
     auto& P = ctx.PEST;
+    // A file that ends where a section's tag is due lacks its end marker:
+    // the message says what was looked for.
+    const std::string looked_for = " (a product section or the end marker <END PSM> was looked for)";
     for (int s = 1; s <= kMaxProductSections; ++s) {
-        skip_record(ctx, U);
+        const io::ReadResult line = skip_record(ctx, U, kCommonOrTolerateEnd);
+        if (!line.ok()) end_input(kInputEarlyEnd, line.message() + looked_for);
         Text<13> tag;
-        read_fixed(ctx, U, METABOLITE_TAG_RECORD, {tag}, kMessage);
+        const io::ReadResult r = read_fixed(ctx, U, METABOLITE_TAG_RECORD, {tag}, kMessageOrTolerateEnd);
+        if (!r.ok()) stop(kExitIoMessage, r.message() + looked_for);
         if (tag == "<END PSM>") return;
         skip_record(ctx, U);
 
@@ -49,13 +55,15 @@ void read_product_sections(RunContext& ctx) {
         ctx.CHAR.COMPOUND_NAME(c) = name.trimmed();
 
         skip_records(ctx, U, 2);
-        read_free(ctx, U, {ctx.MISC.KD_FLAG(c)});
+        read_record(ctx, U, {{ctx.MISC.KD_FLAG(c), "KD_FLAG", c}});
         skip_records(ctx, U, 2);
+        // A product read but not simulated needs none of its values.
         const bool present = ctx.MISC.KD_FLAG(c) >= 0;
-        read_free(ctx, U, {P.MOLAR_MASS(c)});
+        read_record(ctx, U, {{P.MOLAR_MASS(c), substance_domain::MOLAR_MASS, c}}, kCommon, present);
         if (present) check(ctx, U, substance_domain::MOLAR_MASS, P.MOLAR_MASS(c), c);
         skip_records(ctx, U, 2);
-        read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(c)});
+        read_record(ctx, U, {{P.PLANT_UPTAKE_FACTOR(c), substance_domain::PLANT_UPTAKE_FACTOR, c}}, kCommon,
+                    present);
         if (present) check(ctx, U, substance_domain::PLANT_UPTAKE_FACTOR, P.PLANT_UPTAKE_FACTOR(c), c);
         skip_records(ctx, U, 3);
 

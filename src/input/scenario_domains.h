@@ -40,6 +40,8 @@ inline constexpr Domain PAN_COEFF_ROW = finite("PAN_COEFF");
 // Soil core.
 inline constexpr Domain CORE_DEPTH = length("CORE_DEPTH");
 inline constexpr Domain SOIL_HYDRAULICS_MODULE = between("SOIL_HYDRAULICS_MODULE", 0, 3);
+// Horizon count: the two columns of its field.
+inline constexpr Domain NHORIZ = between("NHORIZ", 1, 99);
 // Horizons.
 inline constexpr Domain HORIZON_THICKNESS = length("HORIZON_THICKNESS");
 inline constexpr Domain BULK_DENSITY = positive("BULK_DENSITY");

@@ -9,6 +9,8 @@
 #include "input/frame.h"
 #include "input/scenario_domains.h"
 #include "input/scenario.h"
+#include "io/error_box.h"
+#include "io/format.h"
 #include "io/numeric.h"
 #include "state/context.h"
 
@@ -78,6 +80,46 @@ void check_capacity_above_wilting(RunContext& ctx, int h, bool unread) {
     std::snprintf(wp, sizeof wp, "%.7G", H.WILTING_POINT(h));
     input::domain_stop(ctx, "FIELD_CAPACITY(" + std::to_string(h) + ")", H.FIELD_CAPACITY(h), where,
                        std::string("ABOVE WILTING_POINT(") + std::to_string(h) + ") = " + wp);
+}
+
+std::string substance_file(const RunContext& ctx) {
+    if (ctx.files.is_open(input::kSubstanceUnit)) return ctx.files.name(input::kSubstanceUnit);
+    return std::string(ctx.CHAR.SUBSTANCE_FILE_NAME.trimmed());
+}
+
+// The horizons of the scenario file and the horizon-wise sorption records of
+// the substance file differ in number: the box keeps its words, standard
+// error names both files and the records that give the two counts.
+[[noreturn]] void kd_count_stop(RunContext& ctx) {
+    const int nhoriz = ctx.MISC.NHORIZ;
+    const int kd = ctx.PEST.NUM_KD_HORIZONS;
+    input::echo_stop(ctx, io::error_box(KD_COUNT_LINE, {nhoriz, kd}, 2, 10),
+                     io::one_line(io::format(KD_COUNT_LINE, {nhoriz, kd})) + ": record " +
+                         std::to_string(ctx.files.record_number(kScenarioUnit)) + " of file \"" +
+                         ctx.files.name(kScenarioUnit) + "\" gives " + std::to_string(nhoriz) +
+                         (nhoriz == 1 ? " horizon" : " horizons") + ", record " +
+                         std::to_string(ctx.input.KD_HORIZON_COUNT_RECORD) + " of file \"" +
+                         substance_file(ctx) + "\" " + std::to_string(kd) +
+                         (kd == 1 ? " horizon-wise sorption record" : " horizon-wise sorption records") +
+                         " per compound; see ECHO.TRN");
+}
+
+// A requested report writes its blocks by its period; any other period
+// would leave the report empty without a word.
+void check_report_periods(RunContext& ctx) {
+    static constexpr const char* kReports[4] = {"", "WATR", "PEST", "CONC"};
+    const auto& CH = ctx.CHAR;
+    for (int k = 1; k <= 3; ++k) {
+        if (!(CH.OUTPUT_NAME(k) == kReports[k])) continue;
+        const auto& period = CH.OUTPUT_TIME_STEP(k);
+        if (period == " DAY" || period == "MNTH" || period == "YEAR") continue;
+        const int column = 24 * (k - 1) + 13;
+        input::limit_stop(ctx, {"PERIOD \"" + period.str() + "\" OF REPORT " + kReports[k] + " (COLUMNS " +
+                                    std::to_string(column) + "-" + std::to_string(column + 3) + " OF RECORD " +
+                                    std::to_string(ctx.files.record_number(kScenarioUnit)) + " OF FILE " +
+                                    ctx.files.name(kScenarioUnit) + ")",
+                                "IS NONE OF \" DAY\" (WITH ITS LEADING BLANK), \"MNTH\" AND \"YEAR\""});
+    }
 }
 
 }  // namespace
@@ -187,9 +229,13 @@ void read_scenario_soil(RunContext& ctx) {
 
     // Soil core.
     double dispersion = 0.0;
-    input::read_free(ctx, kScenarioUnit,
-                     {H.CORE_DEPTH, dispersion, H.NCOM2, MISC.BULK_DENSITY_FLAG, MISC.THETA_FLAG,
-                      H.SOIL_HYDRAULICS_MODULE});
+    input::read_record(ctx, kScenarioUnit,
+                       {{H.CORE_DEPTH, D::CORE_DEPTH},
+                        {dispersion, "DISPERSION_FLAG"},
+                        {H.NCOM2, "NCOM2"},
+                        {MISC.BULK_DENSITY_FLAG, "BULK_DENSITY_FLAG"},
+                        {MISC.THETA_FLAG, "THETA_FLAG"},
+                        {H.SOIL_HYDRAULICS_MODULE, D::SOIL_HYDRAULICS_MODULE}});
     input::check(ctx, kScenarioUnit, D::CORE_DEPTH, H.CORE_DEPTH);
     input::check(ctx, kScenarioUnit, D::SOIL_HYDRAULICS_MODULE, H.SOIL_HYDRAULICS_MODULE);
     MISC.DPFLAG = dispersion_flag(dispersion);
@@ -201,32 +247,42 @@ void read_scenario_soil(RunContext& ctx) {
     // Horizons.
     input::read_fixed(ctx, kScenarioUnit, HORIZON_COUNT_LAYOUT,
                       {MISC.NHORIZ, P.HORIZON_COMPARTMENTS_FLAG});
+    // Two columns hold at most 99 horizons; a count of 0 or below would read
+    // the horizon records as the records after them.
+    input::check(ctx, kScenarioUnit, D::NHORIZ, MISC.NHORIZ);
     if (MISC.NHORIZ > NCMPTS) input::limit_stop(ctx, NHORIZ_LIMIT_LINE, {MISC.NHORIZ, NCMPTS});
     input::check_kd_horizon_count(ctx);
-    if (P.NUM_KD_HORIZONS != 0 && P.NUM_KD_HORIZONS != MISC.NHORIZ) {
-        input::limit_stop(ctx, KD_COUNT_LINE, {MISC.NHORIZ, P.NUM_KD_HORIZONS});
-    }
+    if (P.NUM_KD_HORIZONS != 0 && P.NUM_KD_HORIZONS != MISC.NHORIZ) kd_count_stop(ctx);
     for (int h = 1; h <= MISC.NHORIZ; ++h) {
-        input::read_free(ctx, kScenarioUnit,
-                         {MISC.HORIZON_NUMBER(h), MISC.HORIZON_THICKNESS(h), H.BULK_DENSITY(h),
-                          P.DISPERSION_COEFF(h), H.SOIL_WATER_CONTENT_OLD(h),
-                          H.DRAINAGE_PARAMETER(h)});
+        input::read_record(ctx, kScenarioUnit,
+                           {{MISC.HORIZON_NUMBER(h), "HORIZON_NUMBER", h},
+                            {MISC.HORIZON_THICKNESS(h), D::HORIZON_THICKNESS, h},
+                            {H.BULK_DENSITY(h), D::BULK_DENSITY, h},
+                            {P.DISPERSION_COEFF(h), D::DISPERSION_COEFF, h},
+                            {H.SOIL_WATER_CONTENT_OLD(h), D::SOIL_WATER_CONTENT_OLD, h},
+                            {H.DRAINAGE_PARAMETER(h), D::DRAINAGE_PARAMETER, h}});
         input::check(ctx, kScenarioUnit, D::HORIZON_THICKNESS, MISC.HORIZON_THICKNESS(h), h);
         input::check(ctx, kScenarioUnit, D::BULK_DENSITY, H.BULK_DENSITY(h), h);
         input::check(ctx, kScenarioUnit, D::DISPERSION_COEFF, P.DISPERSION_COEFF(h), h);
         input::check(ctx, kScenarioUnit, D::SOIL_WATER_CONTENT_OLD, H.SOIL_WATER_CONTENT_OLD(h), h);
         input::check(ctx, kScenarioUnit, D::DRAINAGE_PARAMETER, H.DRAINAGE_PARAMETER(h), h);
         if (MISC.THETA_FLAG == 0) {
-            input::read_free(ctx, kScenarioUnit,
-                             {H.FIELD_CAPACITY(h), H.WILTING_POINT(h), P.ORGANIC_CARBON(h),
-                              H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+            input::read_record(ctx, kScenarioUnit,
+                               {{H.FIELD_CAPACITY(h), D::FIELD_CAPACITY, h},
+                                {H.WILTING_POINT(h), D::WILTING_POINT, h},
+                                {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
+                                {H.HORIZON_PH(h), D::HORIZON_PH, h},
+                                {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
             input::check(ctx, kScenarioUnit, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
             input::check(ctx, kScenarioUnit, D::WILTING_POINT, H.WILTING_POINT(h), h);
             check_capacity_above_wilting(ctx, h, false);
         } else if (MISC.THETA_FLAG > 0) {
-            input::read_free(ctx, kScenarioUnit,
-                             {H.SAND_PERCENT(h), H.CLAY_PERCENT(h), P.ORGANIC_CARBON(h),
-                              H.HORIZON_PH(h), P.BIODEG_FACTOR(h)});
+            input::read_record(ctx, kScenarioUnit,
+                               {{H.SAND_PERCENT(h), D::SAND_PERCENT, h},
+                                {H.CLAY_PERCENT(h), D::CLAY_PERCENT, h},
+                                {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
+                                {H.HORIZON_PH(h), D::HORIZON_PH, h},
+                                {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
             input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
             input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
         }
@@ -277,7 +333,7 @@ void read_scenario_soil(RunContext& ctx) {
     }
 
     // Initial levels.
-    input::read_free(ctx, kScenarioUnit, {MISC.INITIAL_LEVEL_FLAG});
+    input::read_record(ctx, kScenarioUnit, {{MISC.INITIAL_LEVEL_FLAG, "INITIAL_LEVEL_FLAG"}});
     for (int c = 1; c <= NCOMPOUNDS; ++c) {
         for (int k = 1; k <= H.NCOM2 + 1; ++k) P.CONC_TOTAL_PER_WATER(c, k) = 0.0;
     }
@@ -295,21 +351,28 @@ void read_scenario_soil(RunContext& ctx) {
                       {CH.OUTPUT_NAME(1), CH.OUTPUT_TIME_STEP(1), MISC.OUTPUT_LAYER_FREQ_1,
                        CH.OUTPUT_NAME(2), CH.OUTPUT_TIME_STEP(2), MISC.OUTPUT_LAYER_FREQ_2,
                        CH.OUTPUT_NAME(3), CH.OUTPUT_TIME_STEP(3), MISC.OUTPUT_LAYER_FREQ_3});
+    check_report_periods(ctx);
 
     // Runoff, DOC and macropores; an older file ends inside this record after
     // runoff flag, infiltration depth and latitude.
     double doc_switch = 0.0;
-    const io::ReadResult runoff = input::read_free(
-        ctx, kScenarioUnit,
-        {H.RUNOFF_FLAG, H.RUNOFF_INFILTRATION_DEPTH, P.DOC_SOIL_WATER, doc_switch, H.MACROPORE_DEPTH,
-         H.MACROPORE_THRESHOLD, H.MACROPORE_FRACTION},
-        input::kMessageOrTolerateEnd);
+    const input::Field runoff_fields[7] = {{H.RUNOFF_FLAG, "RUNOFF_FLAG"},
+                                           {H.RUNOFF_INFILTRATION_DEPTH, D::RUNOFF_INFILTRATION_DEPTH},
+                                           {P.DOC_SOIL_WATER, D::DOC_SOIL_WATER},
+                                           {doc_switch, "DOC_SWITCH"},
+                                           {H.MACROPORE_DEPTH, D::MACROPORE_DEPTH},
+                                           {H.MACROPORE_THRESHOLD, D::MACROPORE_THRESHOLD},
+                                           {H.MACROPORE_FRACTION, D::MACROPORE_FRACTION}};
+    const io::ReadResult runoff = input::read_record(ctx, kScenarioUnit, runoff_fields, input::kMessageOrTolerateEnd);
     doc_switch = sp(doc_switch);
     if (runoff.status == io::ReadStatus::End) {
         // An older file's short record holds runoff flag, infiltration depth
         // and latitude; a file that ends before the third value has no
-        // latitude and ends like any early end.
+        // latitude and ends like any early end. The three values must be
+        // given.
         if (runoff.item <= 3) input::end_input(input::kInputEarlyEnd, runoff.message());
+        const input::Field short_fields[3] = {runoff_fields[0], runoff_fields[1], {P.DOC_SOIL_WATER, "LATITUDE"}};
+        input::require_given(ctx, kScenarioUnit, runoff, short_fields);
         H.LATITUDE = P.DOC_SOIL_WATER;
         H.MACROPORE_FRACTION = 0.0;
         H.MACROPORE_THRESHOLD = 1.0;
@@ -323,7 +386,8 @@ void read_scenario_soil(RunContext& ctx) {
     input::check(ctx, kScenarioUnit, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
     input::check(ctx, kScenarioUnit, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
     input::check(ctx, kScenarioUnit, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
-    if (runoff.status != io::ReadStatus::End) input::read_free(ctx, kScenarioUnit, {H.LATITUDE}, input::kMessage);
+    if (runoff.status != io::ReadStatus::End)
+        input::read_record(ctx, kScenarioUnit, {{H.LATITUDE, "LATITUDE"}}, input::kMessage);
     if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
     P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;
     for (int c = 1; c <= NCOMPOUNDS; ++c) P.DOC_FACTOR(c) = 1.0 + P.DOC_EQ_CONST(c) * P.DOC_SOIL_WATER;

@@ -430,7 +430,8 @@ void read_substance(RunContext& ctx) {
     read_fixed(ctx, U, TITLE_RECORD, {CH.SUBSTANCE_TITLE});
     split_substance_title(ctx);
     skip_records(ctx, U, 2);
-    read_free(ctx, U, {ctx.PEST.NUM_KD_HORIZONS});
+    read_record(ctx, U, {{ctx.PEST.NUM_KD_HORIZONS, "NUM_KD_HORIZONS"}});
+    ctx.input.KD_HORIZON_COUNT_RECORD = ctx.files.record_number(U);
     check_kd_horizon_count(ctx);
     skip_records(ctx, U, 2);
 

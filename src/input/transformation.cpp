@@ -55,10 +55,15 @@ void read_transformation(RunContext& ctx, int c) {
     // A compound that is absent (KD_FLAG below 0) has no values to judge.
     const bool present = ctx.MISC.KD_FLAG(c) >= 0;
     for (int k = 1; k <= npath; ++k) {
-        read_free(ctx, U,
-                  {P.TRANSF_RATE(c, k, 1), P.TRANSF_TEMP(c, k), P.TRANSF_Q10(c, k),
-                   P.TRANSF_MOIST_ABS(c, k), P.TRANSF_MOIST_REL(c, k), P.TRANSF_MOIST_EXP(c, k),
-                   P.TRANSF_REL_NEQ(c, k)});
+        read_record(ctx, U,
+                    {{P.TRANSF_RATE(c, k, 1), D::TRANSF_RATE, c, k},
+                     {P.TRANSF_TEMP(c, k), D::TRANSF_TEMP, c, k},
+                     {P.TRANSF_Q10(c, k), D::TRANSF_Q10, c, k},
+                     {P.TRANSF_MOIST_ABS(c, k), D::TRANSF_MOIST_ABS, c, k},
+                     {P.TRANSF_MOIST_REL(c, k), D::TRANSF_MOIST_REL, c, k},
+                     {P.TRANSF_MOIST_EXP(c, k), D::TRANSF_MOIST_EXP, c, k},
+                     {P.TRANSF_REL_NEQ(c, k), D::TRANSF_REL_NEQ, c, k}},
+                    kCommon, present);
         P.TRANSF_RATE_EQ(c, k) = P.TRANSF_RATE(c, k, 1);
         if (present) {
             check(ctx, U, D::TRANSF_RATE, P.TRANSF_RATE(c, k, 1), c, k);
@@ -78,7 +83,7 @@ void read_transformation(RunContext& ctx, int c) {
     // text is option 0 and is not followed by a record to pass over.
     if (applied) P.TRANSF_OPTION(0) = 0;
     Text<3> option;
-    read_free(ctx, U, {option}, kMessage);
+    read_record(ctx, U, {{option, "TRANSF_OPTION", c}}, kMessage, present);
     const int d = IWERT(option.view());
     if (d < 0) {
         P.TRANSF_OPTION(c) = 0;
@@ -155,7 +160,14 @@ void read_transformation(RunContext& ctx, int c) {
     for (int h = 1; h <= P.NUM_KD_HORIZONS; ++h) {
         io::Target targets[7] = {P.KD(c, h),  P.FREUNDLICH_EXP(c, h), factor[1], factor[2],
                                  factor[3], factor[4],             factor[5]};
-        read_free(ctx, U, std::span<const io::Target>(targets, 2 + npath));
+        const Field fields[7] = {{targets[0], D::KD, c, h},
+                                 {targets[1], D::HORIZON_FREUNDLICH_EXP, c, h},
+                                 {targets[2], D::TRANSF_FACTOR, 1},
+                                 {targets[3], D::TRANSF_FACTOR, 2},
+                                 {targets[4], D::TRANSF_FACTOR, 3},
+                                 {targets[5], D::TRANSF_FACTOR, 4},
+                                 {targets[6], D::TRANSF_FACTOR, 5}};
+        read_record(ctx, U, std::span<const Field>(fields, 2 + npath), kCommon, present);
         if (present) {
             check(ctx, U, D::KD, P.KD(c, h), c, h);
             check(ctx, U, D::HORIZON_FREUNDLICH_EXP, P.FREUNDLICH_EXP(c, h), c, h);

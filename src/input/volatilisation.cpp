@@ -4,6 +4,7 @@
 // the volatilisation layer and the plant uptake factor.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "input/domain.h"
 #include "input/frame.h"
@@ -51,15 +52,35 @@ void check_henry_record(RunContext& ctx, int j) {
     check(ctx, U, D::HENRY_TEMP, P.HENRY_TEMP(j), j);
 }
 
+// The first `n` values of a Henry record at temperature j (the molar mass,
+// diffusion coefficient, layer depth and enthalpy are shared).
+std::vector<Field> henry_fields(RunContext& ctx, int j, int n) {
+    namespace D = substance_domain;
+    auto& P = ctx.PEST;
+    std::vector<Field> f{{P.HENRY_CONST(j, 1), D::HENRY_CONST, j, 1},
+                         {P.SOLUBILITY(j), D::SOLUBILITY, j},
+                         {P.MOLAR_MASS(1), D::MOLAR_MASS, 1},
+                         {P.VAPOUR_PRESSURE(j), D::VAPOUR_PRESSURE, j},
+                         {P.DIFF_COEFF_AIR, D::DIFF_COEFF_AIR},
+                         {P.VOLAT_LAYER_DEPTH, D::VOLAT_LAYER_DEPTH},
+                         {P.ENTHALPY_VOLAT, D::ENTHALPY_VOLAT},
+                         {P.HENRY_TEMP(j), D::HENRY_TEMP, j}};
+    f.resize(static_cast<std::size_t>(n), f.front());
+    return f;
+}
+
 }  // namespace
 
 void read_crop_surface_and_volatilisation(RunContext& ctx) {
     auto& P = ctx.PEST;
 
     namespace D = substance_domain;
+    // The model must be given; a deposition the record does not give is 0.
     const io::ReadResult model = read_free(ctx, U, {P.PLANT_MODEL, P.DAILY_DEPOSITION}, kPlantModelRecord);
-    check_read(ctx, U, model, 1, D::PLANT_MODEL, P.PLANT_MODEL);
-    check_read(ctx, U, model, 2, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
+    if (!model.given(1)) not_given_stop(ctx, U, model, 1, "PLANT_MODEL", D::PLANT_MODEL.text());
+    check(ctx, U, D::PLANT_MODEL, P.PLANT_MODEL);
+    if (!model.given(2)) P.DAILY_DEPOSITION = 0.0;
+    check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
 
     if (P.PLANT_MODEL >= 2 && P.PLANT_MODEL <= 4) {
         io::ReadResult r;
@@ -74,17 +95,23 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
                           {P.FOLIAR_DECAY_RATE, P.WASHOFF_COEFF, P.PENETRATION_RATE,
                            P.PHOTODEG_RATE_REF, P.IRRADIATION_REF, P.LAMINAR_LAYER},
                           kTolerateOrMessageAtEnd);
-        if (!r.ok()) {
-            P.PENETRATION_RATE = 0.0;
-            P.PHOTODEG_RATE_REF = 0.0;
-            P.IRRADIATION_REF = 500.0;
-            P.LAMINAR_LAYER = sp(0.03);
-        }
+        // The last four values have defaults: after an unreadable value all
+        // four take them, and each one the record leaves out (a slash ends
+        // the record before it, a null value) takes its own.
+        const int last4 = P.PLANT_MODEL == 3 ? 4 : 3;
+        if (!r.ok() || !r.given(last4)) P.PENETRATION_RATE = 0.0;
+        if (!r.ok() || !r.given(last4 + 1)) P.PHOTODEG_RATE_REF = 0.0;
+        if (!r.ok() || !r.given(last4 + 2)) P.IRRADIATION_REF = 500.0;
+        if (!r.ok() || !r.given(last4 + 3)) P.LAMINAR_LAYER = sp(0.03);
         // The decay rate, the wash-off coefficient and the filtration
-        // parameter keep what they held when the read did not reach them.
-        check_read(ctx, U, r, 1, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
-        check_read(ctx, U, r, 2, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
-        if (P.PLANT_MODEL == 3) check_read(ctx, U, r, 3, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
+        // parameter have none: the record must give them.
+        if (!r.given(1)) not_given_stop(ctx, U, r, 1, "FOLIAR_DECAY_RATE", D::FOLIAR_DECAY_RATE.text());
+        if (!r.given(2)) not_given_stop(ctx, U, r, 2, "WASHOFF_COEFF", D::WASHOFF_COEFF.text());
+        if (P.PLANT_MODEL == 3 && !r.given(3))
+            not_given_stop(ctx, U, r, 3, "FILTRATION_PARAM", D::FILTRATION_PARAM.text());
+        check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
+        check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
+        if (P.PLANT_MODEL == 3) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
         check(ctx, U, D::PENETRATION_RATE, P.PENETRATION_RATE);
         check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
         check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);
@@ -92,28 +119,22 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
     }
 
     skip_records(ctx, U, 2);
-    read_free(ctx, U, {P.HENRY_CALC_FLAG, ctx.MISC.KD_FLAG(1)});
+    read_record(ctx, U, {{P.HENRY_CALC_FLAG, "HENRY_CALC_FLAG"}, {ctx.MISC.KD_FLAG(1), "KD_FLAG", 1}});
     skip_records(ctx, U, 2);
 
     Text<101> header;
     read_fixed(ctx, U, VOLATILISATION_HEADER, {header});
     if (header == kTwoTemperatureHeader) {
-        read_free(ctx, U,
-                  {P.HENRY_CONST(1, 1), P.SOLUBILITY(1), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(1),
-                   P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH, P.ENTHALPY_VOLAT, P.HENRY_TEMP(1)});
+        read_record(ctx, U, henry_fields(ctx, 1, 8));
         check_henry_record(ctx, 1);
-        read_free(ctx, U,
-                  {P.HENRY_CONST(2, 1), P.SOLUBILITY(2), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(2),
-                   P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH, P.ENTHALPY_VOLAT, P.HENRY_TEMP(2)});
+        read_record(ctx, U, henry_fields(ctx, 2, 8));
         check_henry_record(ctx, 2);
         if (std::fabs(P.HENRY_TEMP(2) - P.HENRY_TEMP(1)) < sp(1.0e-5))
             P.HENRY_TEMP(2) = P.HENRY_TEMP(1) + 10.0;
     } else {
         // Any other header line is taken as read, and one record at one
         // temperature follows.
-        read_free(ctx, U,
-                  {P.HENRY_CONST(1, 1), P.SOLUBILITY(1), P.MOLAR_MASS(1), P.VAPOUR_PRESSURE(1),
-                   P.DIFF_COEFF_AIR, P.VOLAT_LAYER_DEPTH});
+        read_record(ctx, U, henry_fields(ctx, 1, 6));
         check_henry_record(ctx, 1);
         P.VAPOUR_PRESSURE(2) = P.VAPOUR_PRESSURE(1);
         P.HENRY_CONST(2, 1) = P.HENRY_CONST(1, 1);
@@ -149,7 +170,7 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
                     "RECORD " + std::to_string(ctx.files.record_number(U)) + " OF FILE " + ctx.files.name(U),
                     "A DIFFERENCE TO HENRY_TEMP(1) THAT GIVES A FINITE HENRY_Q10");
     skip_records(ctx, U, 2);
-    read_free(ctx, U, {P.PLANT_UPTAKE_FACTOR(1)});
+    read_record(ctx, U, {{P.PLANT_UPTAKE_FACTOR(1), D::PLANT_UPTAKE_FACTOR, 1}});
     check(ctx, U, D::PLANT_UPTAKE_FACTOR, P.PLANT_UPTAKE_FACTOR(1), 1);
     skip_records(ctx, U, 3);
 }

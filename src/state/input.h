@@ -13,6 +13,9 @@ struct InputWork {
     // sorption record.
     Arr2<double, 1, 9, 1, 5> BASE_TRANSF_RATE{};
     Arr<double, 1, 9> SORPTION_FREUNDLICH_EXP{};
+    // The record of the substance file that gives NUM_KD_HORIZONS, for the
+    // box that compares it with the scenario file's horizons.
+    long KD_HORIZON_COUNT_RECORD = 0;
     // Where READIN met the fault that ended it with INPUT_ERROR 1 or 2: the
     // file, the record and, for an unreadable value, the field, in the
     // number reader's words; empty after a complete read.

@@ -119,7 +119,11 @@ TEST(InputFaults, CatalogueCounts) {
     EXPECT_TRUE(over.ctx().CROP.CROP_CATALOG_NAME(0).blank());
 }
 
-void kd_count_3(RunContext& c) { c.PEST.NUM_KD_HORIZONS = 3; }
+void kd_count_3(RunContext& c) {
+    c.PEST.NUM_KD_HORIZONS = 3;
+    c.CHAR.SUBSTANCE_FILE_NAME = "X.PSM";
+    c.input.KD_HORIZON_COUNT_RECORD = 5;
+}
 void kd_count_403(RunContext& c) { c.PEST.NUM_KD_HORIZONS = 403; }
 
 TEST(InputFaults, LimitBoxesStopTheRun) {
@@ -128,6 +132,9 @@ TEST(InputFaults, LimitBoxesStopTheRun) {
         std::string scenario;
         void (*substance)(RunContext&);
         std::string line;
+        // The end of the line on standard error where it says more than the
+        // box: the files and records of the two counts.
+        const char* said = nullptr;
     };
     // Horizon-wise grid on: 30 cm at 1 cm (31) and 400 cm at 1 cm make 431.
     std::string horizon_grid = edited("v401.scn", " 2           0", " 2           1");
@@ -143,7 +150,9 @@ TEST(InputFaults, LimitBoxesStopTheRun) {
         {"horizon-wise compartment count", horizon_grid, no_substance,
          " NCOM2+1 VALUE OF   432 IS GREATER THAN NCMPTS VALUE OF   402"},
         {"sorption records against horizons", slurp(input_data("v401.scn")), kd_count_3,
-         " NHORIZ VALUE OF     2 IS DIFFERENT FROM NUMBER OF KD-VALUES OF     3"},
+         " NHORIZ VALUE OF     2 IS DIFFERENT FROM NUMBER OF KD-VALUES OF     3",
+         "\" gives 2 horizons, record 5 of file \"X.PSM\" 3 horizon-wise sorption records per compound; see "
+         "ECHO.TRN"},
         {"sorption record count", slurp(input_data("v401.scn")), kd_count_403,
          " NUMBER OF KD-VALUES OF   403 IS GREATER THAN NCMPTS VALUE OF   402"},
         {"rotation month 0", edited("v401.scn", "150801", "150001"), no_substance,
@@ -159,7 +168,12 @@ TEST(InputFaults, LimitBoxesStopTheRun) {
         EXPECT_EQ(r.stop_status([&](RunContext& c) { read_input(c, k.substance); }), kExitErrorBox);
         EXPECT_EQ(r.echo(), limit_box(k.line));
         // Standard error repeats the box's message in one line.
-        EXPECT_EQ(r.stop_message, k.line.substr(1) + "; see ECHO.TRN");
+        if (k.said) {
+            EXPECT_EQ(r.stop_message.rfind(k.line.substr(1) + ": record 12 of file \"", 0), 0u) << r.stop_message;
+            EXPECT_TRUE(r.stop_message.ends_with(k.said)) << r.stop_message;
+        } else {
+            EXPECT_EQ(r.stop_message, k.line.substr(1) + "; see ECHO.TRN");
+        }
     }
     // At the limits the counts are accepted.
     Reader at_limit;

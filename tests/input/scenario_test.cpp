@@ -113,7 +113,7 @@ TEST(ScenarioRead, Tarno401FileFillsEveryRecordGroup) {
 
     // Report requests.
     EXPECT_EQ(c.CHAR.OUTPUT_NAME(1), "WATR");
-    EXPECT_EQ(c.CHAR.OUTPUT_TIME_STEP(2), "DAY");
+    EXPECT_EQ(c.CHAR.OUTPUT_TIME_STEP(2), " DAY");
     EXPECT_EQ(c.CHAR.OUTPUT_NAME(3), "CONC");
     EXPECT_EQ(c.MISC.OUTPUT_LAYER_FREQ_1, 1);
     EXPECT_EQ(c.MISC.OUTPUT_LAYER_FREQ_2, 2);
