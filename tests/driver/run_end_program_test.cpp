@@ -260,6 +260,22 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "tarno: APP_AMOUNT(1) was not read: record 37 of file EXAMPLE.PSM is unreadable from value 4 (\"abc\") on"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
+        // Counts and codes no run can use: a horizon count of 0, a requested
+        // report whose period is none of the three, a substance file
+        // without its end marker.
+        {"horizon count 0", {{"EXAMPLE.SCN", "\n 3           0\n", "\n 0           0\n"}}, kExitErrorBox,
+         "value 0 of NHORIZ in RECORD 37 OF FILE EXAMPLE.SCN lies outside its domain (1 TO 99); see ECHO.TRN"},
+        {"water report period one column left", {{"EXAMPLE.SCN", "    WATR    MNTH", "    WATR    DAY "}},
+         kExitErrorBox,
+         "PERIOD \"DAY \" OF REPORT WATR (COLUMNS 13-16 OF RECORD 45 OF FILE EXAMPLE.SCN) IS NONE OF \" DAY\" (WITH "
+         "ITS LEADING BLANK), \"MNTH\" AND \"YEAR\"; see ECHO.TRN"},
+        {"pesticide report period in lower case", {{"EXAMPLE.SCN", "    PEST    MNTH", "    PEST    Mnth"}},
+         kExitErrorBox, "PERIOD \"Mnth\" OF REPORT PEST (COLUMNS 37-40 OF RECORD 45"},
+        {"period of a report not requested", {{"EXAMPLE.SCN", "    WATR    MNTH", "    NONE    Mnth"}},
+         kExitNormal, ""},
+        {"substance file without its end marker", {{"EXAMPLE.PSM", "\n<END PSM>", ""}}, kExitIoMessage,
+         "end of file \"EXAMPLE.PSM\" reached reading record 123 (a product section or the end marker <END PSM> was "
+         "looked for)"},
         // Files and the number reader.
         {"missing substance file", {{"TARNO.INP", "EXAMPLE.PSM", "MISSING.PSM"}}, kExitIoMessage, "MISSING.PSM"},
         {"unreadable weather value", {{"weather/Y1975.MET", "  1 175     0.154", "  1 175     0.1x4"}},
