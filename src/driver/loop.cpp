@@ -10,6 +10,7 @@
 #include "driver/finite_guard.h"
 #include "driver/setup.h"
 #include "driver/weather_domains.h"
+#include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
@@ -37,6 +38,7 @@ const io::Layout DATE_MISMATCH_BOX{
     "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',I2,'/',I2,"
     "') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO NOT MATCH',/,/,/,"
     "1X,110('*'))"};
+const io::Layout RECORD_DATE{"(I2,'/',I2,'/',I2)"};
 
 void read_weather_title(RunContext& ctx) {
     std::vector<io::Target> targets;
@@ -96,8 +98,48 @@ void check_record_date(RunContext& ctx) {
     if (m.MONTH == d.REC_MONTH && d.REC_DAY == m.DAY_OF_MONTH) return;
     ctx.files.write(kEchoUnit, io::format(DATE_MISMATCH_BOX, {m.DAY_OF_MONTH, m.MONTH, m.YEAR_INDEX, d.REC_DAY,
                                                               d.REC_MONTH, d.REC_YEAR}));
-    stop(kExitErrorBox, "the date of weather file " + ctx.files.name(kWeatherUnit) +
+    stop(kExitErrorBox, "the date in record " + std::to_string(ctx.files.record_number(kWeatherUnit)) +
+                            " of weather file " + ctx.files.name(kWeatherUnit) +
                             " does not match the simulation date; see ECHO.TRN");
+}
+
+// Day, month and two-digit year of a weather record.
+struct RecordDate {
+    int month, day, year;
+};
+
+std::string date_text(const RecordDate& date) {
+    std::string s = io::format(RECORD_DATE, {date.day, date.month, date.year});
+    s.pop_back();  // the record's line end
+    return s;
+}
+
+// Hours 2 to 24 of a day whose first record is hourly: each step takes the
+// next record, which must be an hourly record of the same day. Otherwise a
+// daily record among them would turn the rest of the day into a daily step
+// on its weather, and a record of the next day would run as an hour of this
+// one. `day` is the date of the records before it, which all carry the date
+// of the day's first record; on the first simulated day that date may differ
+// from the simulation date, which the date check that follows compares.
+void check_hour_record(RunContext& ctx, const RecordDate& day) {
+    const auto& d = ctx.driver;
+    const bool flag = ctx.MISC.HOURLY_WEATHER != 0;
+    const bool date = d.REC_MONTH == day.month && d.REC_DAY == day.day;
+    if (flag && date) return;
+
+    const long record = ctx.files.record_number(kWeatherUnit);
+    const int hour = ctx.MISC.STEP_END_HOUR;
+    const std::string dated = "IT IS DATED (" + date_text({d.REC_MONTH, d.REC_DAY, d.REC_YEAR}) + ")";
+    const std::string lines[] = {
+        "RECORD " + std::to_string(record) + " OF WEATHER FILE " + ctx.files.name(kWeatherUnit) + ", HOUR " +
+            std::to_string(hour) + " OF THE HOURLY DAY (" + date_text(day) + ") FROM RECORD " +
+            std::to_string(record - hour + 1) + ",",
+        !flag && !date ? "LACKS THE HOURLY FLAG AND THE DAY'S DATE: COLUMNS 84-87 READ 0 AND " + dated
+        : !flag        ? std::string("LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0")
+                       : "LACKS THE DAY'S DATE: " + dated,
+        "- A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS 24 RECORDS WITH ITS DATE AND SUCH A FLAG"};
+    ctx.files.write(kEchoUnit, io::error_box(io::fit_to_box(lines, 5), 1, 5));
+    stop(kExitErrorBox, io::one_line({lines[0], lines[1], lines[2]}) + "; see ECHO.TRN");
 }
 
 // Even split of a daily record over the steps of the day.
@@ -225,8 +267,14 @@ void prepare_step_weather(RunContext& ctx) {
         d.START_RECORD_FOUND = 1;
         record_read = true;
     } else {
-        if (misc.HOURLY_WEATHER != 0 || first_step_of_day(ctx)) {
+        // HOURLY_WEATHER is 1 on the first step of every day (hour 1) and
+        // stays other than 0 after it only through the hours of an hourly day.
+        const bool hourly = misc.HOURLY_WEATHER != 0;
+        if (hourly || first_step_of_day(ctx)) {
+            const bool later_hour = hourly && misc.STEP_END_HOUR > 1;
+            const RecordDate day{d.REC_MONTH, d.REC_DAY, d.REC_YEAR};  // of the hours before
             read_weather_record(ctx);
+            if (later_hour) check_hour_record(ctx, day);
             weekly_irrigation(ctx, ctx.HYDR.ROOT_COMPARTMENTS);
             record_read = true;
         }

@@ -24,7 +24,10 @@ void set_daily_time_step(RunContext& ctx);
 // 1 to `compartments`.
 void weekly_irrigation(RunContext& ctx, int compartments);
 
-// Reads and checks the weather of the step and sets its water input.
+// Reads and checks the weather of the step and sets its water input. Hours 2
+// to 24 of a day whose first record is hourly each take the next record,
+// which must be hourly and carry the day's date; else the run stops with a
+// box naming the record.
 void prepare_step_weather(RunContext& ctx);
 
 // The calls of one step, in their order.

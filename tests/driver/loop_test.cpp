@@ -320,29 +320,100 @@ TEST(YearLoop, MonthOutsideTheCalendarIsRefused) {
     EXPECT_NE(r.err.find("value 13 of MONTH in RECORD 2 OF FILE weather1.met"), std::string::npos) << r.err;
 }
 
-TEST(YearLoop, DateMismatchBox) {
-    struct Case { int start_day; std::string records; const char* dates; };
+// `n` hourly records of a day; `last`, when given, follows them.
+std::string hours(int n, int day, const std::string& last = "") {
+    std::string out;
+    for (int h = 1; h <= n; ++h) out += weather_record(1, day, 1, 0.0, h);
+    return out + last;
+}
+
+// A record out of its place stops the run with a box in ECHO.TRN (message
+// lines at column 6, within the frame of 111 columns) and one line on
+// standard error naming the record: a day whose first record carries
+// another date, and an hourly day whose later records are not 24 hourly
+// records of its date. The steps before the record run; none after it.
+TEST(YearLoop, RecordOutOfPlaceBox) {
+    const std::string hourly_rule =
+        "- A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS 24 RECORDS WITH ITS DATE AND SUCH A FLAG";
+    const std::string long_name = std::string(50, 'w') + ".met";  // the box breaks its line after "DAY"
+    struct Case {
+        const char* what;
+        int start_day;
+        std::string records;
+        std::vector<std::string> message;  // the box's message lines
+        std::string err;                   // the line on standard error
+        std::size_t steps;
+        std::string name = "weather1.met";
+    };
+    const std::string mismatch = " does not match the simulation date; see ECHO.TRN";
     const Case cases[] = {
-        // 2 January missing from the file
-        {1, weather_record(1, 1, 1, 0.0) + weather_record(1, 3, 1, 0.0), "( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 3/ 1/ 1)"},
-        // no record of the start date: the first day runs on 3 January
-        {2, weather_record(1, 1, 1, 0.0) + weather_record(1, 3, 1, 0.0) + weather_record(1, 4, 1, 0.0),
-         "( 3/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 4/ 1/ 1)"},
+        {"2 January missing", 1, weather_record(1, 1, 1, 0.0) + weather_record(1, 3, 1, 0.0),
+         {"SIMULATION DATE ( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 3/ 1/ 1)", "DO NOT MATCH"},
+         "the date in record 3 of weather file weather1.met" + mismatch, 1},
+        // The first day runs on 3 January; the date check sees it on the next day.
+        {"no record of the start date", 2,
+         weather_record(1, 1, 1, 0.0) + weather_record(1, 3, 1, 0.0) + weather_record(1, 4, 1, 0.0),
+         {"SIMULATION DATE ( 3/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 4/ 1/ 1)", "DO NOT MATCH"},
+         "the date in record 4 of weather file weather1.met" + mismatch, 1},
+        // The same with an hourly day on 3 January: its hours agree with each
+        // other, so the date check sees the difference on hour 2.
+        {"hourly day after the start date", 2, weather_record(1, 1, 1, 0.0) + hours(24, 3),
+         {"SIMULATION DATE ( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 3/ 1/ 1)", "DO NOT MATCH"},
+         "the date in record 4 of weather file weather1.met" + mismatch, 1},
+        // A 25th hourly record is the next day's first.
+        {"hourly day of 25 records", 1, hours(25, 1),
+         {"SIMULATION DATE ( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE ( 1/ 1/ 1)", "DO NOT MATCH"},
+         "the date in record 26 of weather file weather1.met" + mismatch, 24},
+        {"24th record daily", 1, hours(23, 1, weather_record(1, 1, 1, 0.0)),
+         {"RECORD 25 OF WEATHER FILE weather1.met, HOUR 24 OF THE HOURLY DAY ( 1/ 1/ 1) FROM RECORD 2,",
+          "LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0", hourly_rule},
+         "", 23},
+        {"hourly day of 23 records, then a daily day", 1, hours(23, 1, weather_record(1, 2, 1, 0.0)),
+         {"RECORD 25 OF WEATHER FILE weather1.met, HOUR 24 OF THE HOURLY DAY ( 1/ 1/ 1) FROM RECORD 2,",
+          "LACKS THE HOURLY FLAG AND THE DAY'S DATE: COLUMNS 84-87 READ 0 AND IT IS DATED ( 2/ 1/ 1)", hourly_rule},
+         "", 23},
+        {"hourly day of 4 records, then an hourly day", 1, hours(4, 1, hours(24, 2)),
+         {"RECORD 6 OF WEATHER FILE weather1.met, HOUR 5 OF THE HOURLY DAY ( 1/ 1/ 1) FROM RECORD 2,",
+          "LACKS THE DAY'S DATE: IT IS DATED ( 2/ 1/ 1)", hourly_rule},
+         "", 4},
+        // A name too long for one line of the box goes on in the next.
+        {"hourly day of 1 record, long file name", 1, hours(1, 1, weather_record(1, 1, 1, 0.0)),
+         {"RECORD 3 OF WEATHER FILE " + long_name + ", HOUR 2 OF THE HOURLY DAY",
+          "( 1/ 1/ 1) FROM RECORD 2,", "LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0", hourly_rule},
+         "RECORD 3 OF WEATHER FILE " + long_name + ", HOUR 2 OF THE HOURLY DAY ( 1/ 1/ 1) FROM RECORD 2, " +
+             "LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0 " + hourly_rule + "; see ECHO.TRN",
+         1, long_name},
     };
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
         ScratchDir dir;
         Scenario s = one_day(k.records);
         s.tag = "Version";
         s.start_day = k.start_day;
         s.end_day = 5;
         s.write(dir);
+        if (k.name != "weather1.met") {
+            std::string control = dir.file("TARNO.INP");
+            control.replace(control.find("weather1.met"), 12, k.name);
+            write_file(dir.run() / "TARNO.INP", control);
+            fs::rename(dir.run() / "weather1.met", dir.run() / k.name);
+        }
         Recorder rec;
         RunResult r = run_in(dir, &rec);
         EXPECT_EQ(r.status, kExitErrorBox);
-        EXPECT_FALSE(r.err.empty());
-        const std::string box = stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                                "     SIMULATION DATE " + k.dates + "\n     DO NOT MATCH\n\n\n" + stars();
+        // The hourly boxes' line is their message in one.
+        std::string err = k.err;
+        if (err.empty()) err = k.message[0] + " " + k.message[1] + " " + k.message[2] + "; see ECHO.TRN";
+        EXPECT_EQ(r.err, "tarno: " + err + "\n");
+        std::string box = stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n";
+        for (const std::string& line : k.message) box += "     " + line + "\n";
+        box += "\n\n" + stars();
         EXPECT_EQ(dir.file("ECHO.TRN"), box);
+        for (std::size_t at = 0, end; at < box.size(); at = end + 1) {
+            end = box.find('\n', at);
+            EXPECT_LE(end - at, 111u) << box.substr(at, end - at);
+        }
+        EXPECT_EQ(rec.step_hours.size(), k.steps);
         EXPECT_EQ(rec.plgrow_days.size(), 1u);
         EXPECT_EQ(read_file(dir.root() / "summary.TRN"), "");
         // The file ends with the header's records of the series: no closing record.

@@ -5,6 +5,7 @@
 // ("tarno: warning: ...") and count for neither.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,12 +112,34 @@ const std::vector<std::string> kRatesByHorizon = {
     "  2     0.4800E-010.9000     0.6900E-02\n"
     "  3     0.1600E-010.9000     0.6900E-02\n"};
 
+// The example's record of 10 April 1975 (line 101 of its weather file)
+// and the same day as hourly records with flags 1 to `n`, the last one's
+// flag `last`: the record with its flag (columns 84-87) replaced.
+const char* const kApril10 =
+    "  41075     0.000     0.163      13.5      11.1       6.1      69.6     12192         0\n";
+std::string april_10_hourly(int n, int last) {
+    std::string out;
+    for (int h = 1; h <= n; ++h) {
+        char flag[8];
+        std::snprintf(flag, sizeof flag, "%4d\n", h == n ? last : h);
+        out += std::string(kApril10).substr(0, 83) + flag;
+    }
+    return out;
+}
+
 TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
     const std::string rotation = example_crop_periods();
     ASSERT_FALSE(rotation.empty());
     const Edit no_crop_periods{"EXAMPLE.SCN", rotation.c_str(), "\n0"};
     const Edit runoff_off{"EXAMPLE.SCN", "\n1  2.0  0.0  0.0", "\n0  2.0  0.0  0.0"};
     const Edit erosion_off{"EXAMPLE.SCN", "TARNO401\n1\n0.30  0.80  1.00  1.0  2.0\n", "TARNO401\n0\n"};
+    const std::string hours_24 = april_10_hourly(24, 24), last_daily = april_10_hourly(24, 0),
+                      hours_23 = april_10_hourly(23, 23);
+    const char* const weather = "weather/Y1975.MET";
+    const std::vector<std::string> hour_24_box = {
+        "\n     RECORD 124 OF WEATHER FILE weather/Y1975.MET, HOUR 24 OF THE HOURLY DAY (10/ 4/75) FROM RECORD 101,\n",
+        "\n     - A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS 24 RECORDS WITH ITS DATE AND SUCH A FLAG"
+        "\n\n\n"};
     const Case cases[] = {
         {"normal end", {}, kExitNormal, ""},
         // Run control file: boxes on the console.
@@ -282,7 +305,21 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          kExitIoMessage, "Y1975.MET"},
         // Weather: a date that does not match, a file that ends early.
         {"weather date", {{"weather/Y1975.MET", "  1 275", "  1 375"}}, kExitErrorBox,
-         "does not match the simulation date; see ECHO.TRN"},
+         "tarno: the date in record 3 of weather file weather/Y1975.MET does not match the simulation date; see "
+         "ECHO.TRN"},
+        // An hourly day is 24 hourly records of its date: one whose last record
+        // is daily, or that has 23 and the next day follows, stops at the
+        // record; one of 24 runs.
+        {"hourly day whose 24th record is daily", {{weather, kApril10, last_daily.c_str()}}, kExitErrorBox,
+         "tarno: RECORD 124 OF WEATHER FILE weather/Y1975.MET, HOUR 24 OF THE HOURLY DAY (10/ 4/75) FROM RECORD 101, "
+         "LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0 - A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS "
+         "24 RECORDS WITH ITS DATE AND SUCH A FLAG; see ECHO.TRN",
+         1, -1, nullptr, hour_24_box},
+        {"hourly day of 23 records", {{weather, kApril10, hours_23.c_str()}}, kExitErrorBox,
+         "HOUR 24 OF THE HOURLY DAY (10/ 4/75) FROM RECORD 101, LACKS THE HOURLY FLAG AND THE DAY'S DATE: COLUMNS "
+         "84-87 READ 0 AND IT IS DATED (11/ 4/75) - A DAY",
+         1, -1, nullptr, hour_24_box},
+        {"hourly day of 24 records", {{weather, kApril10, hours_24.c_str()}}, kExitNormal, ""},
         {"weather file ends early", {}, kExitEarlyEnd, "Y1975.MET", 1, 40},
         // The daily balance check.
         {"broken balance", {{"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E+8  100.0"}}, kExitErrorBox,
