@@ -148,7 +148,10 @@ private:
     bool crop_events() const { return mode_ == DATE_MODE_CROP_EVENT; }
 
     // Stops naming the first date value or the amount (targets 1 to 4) that
-    // the record does not give and that has nothing to take in slot i.
+    // the record does not give and that has nothing to take in slot i: none
+    // in a slot no list filled, and no amount where an unreadable value at
+    // or before it ended the read (a null amount, or one after a slash,
+    // takes the slot's).
     void require_date_and_amount(const io::ReadResult& r, int i) {
         namespace D = substance_domain;
         const bool filled = i <= filled_;
