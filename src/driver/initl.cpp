@@ -96,6 +96,7 @@ void first_application(RunContext& ctx) {
         ++a;
     }
     P.NEXT_APPLICATION = a;
+    report_held_back_applications(ctx, a);
 }
 
 // Start soil temperature: the mean air temperature of every record of the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "fate/resolve.h"
 #include "fate/sorption.h"
@@ -34,6 +35,44 @@ bool date_passed(const RunContext& ctx, int n) {
     if (P.APP_YEAR(n) != year) return P.APP_YEAR(n) < year;
     if (P.APP_MONTH(n) != d.REC_MONTH) return P.APP_MONTH(n) < d.REC_MONTH;
     return P.APP_DAY_OF_MONTH(n) < d.REC_DAY;
+}
+
+// Application a is dated before application b, in the order in which the
+// run meets their dates (an application without a day, month 0, comes
+// before every day of its year).
+bool dated_before(const PestRecord& P, int a, int b) {
+    if (P.APP_YEAR(a) != P.APP_YEAR(b)) return P.APP_YEAR(a) < P.APP_YEAR(b);
+    if (P.APP_MONTH(a) != P.APP_MONTH(b)) return P.APP_MONTH(a) < P.APP_MONTH(b);
+    return P.APP_DAY_OF_MONTH(a) < P.APP_DAY_OF_MONTH(b);
+}
+
+// An application before application n in the list is dated after it. Asked
+// only of an application whose date passed, off the normal path of a step.
+bool held_back(const PestRecord& P, int n) {
+    for (int i = n - 1; i >= 1; --i)
+        if (dated_before(P, n, i)) return true;
+    return false;
+}
+
+// An application dated from a crop event that does not happen in its year
+// has no day: it is named by its event, and that is why it is not made.
+bool without_day(const PestRecord& P, int n) {
+    const int event = P.APP_REF_EVENT(n);
+    return P.APP_DATE_MODE == DATE_MODE_CROP_EVENT && (P.APP_JULIAN_DAY(n) < 1 || P.APP_JULIAN_DAY(n) > 365) &&
+           event >= 0 && event <= 5;
+}
+
+// "application n (day 10, month 5, year 1, hour 0)", or with the offset and
+// the event of one without a day.
+std::string application_text(const PestRecord& P, int n) {
+    char text[160];
+    if (without_day(P, n))
+        std::snprintf(text, sizeof text, "application %d (offset %d, event %d, year %d, hour %d)", n,
+                      P.APP_DAY_OFFSET(n), P.APP_REF_EVENT(n), P.APP_YEAR(n), P.APP_HOUR(n));
+    else
+        std::snprintf(text, sizeof text, "application %d (day %d, month %d, year %d, hour %d)", n,
+                      P.APP_DAY_OF_MONTH(n), P.APP_MONTH(n), P.APP_YEAR(n), P.APP_HOUR(n));
+    return text;
 }
 
 bool date_matches(const RunContext& ctx, int n) {
@@ -69,12 +108,8 @@ double remembered_frnkd(RunContext& ctx, int ic, int K) {
 
 void report_skipped_application(const RunContext& ctx, int n, const char* reason) {
     const auto& P = ctx.PEST;
-    // An application dated from a crop event that does not happen in its
-    // year has no day: it is named by its event, and that is why it is not
-    // made.
-    const int event = P.APP_REF_EVENT(n);
-    if (P.APP_DATE_MODE == DATE_MODE_CROP_EVENT && (P.APP_JULIAN_DAY(n) < 1 || P.APP_JULIAN_DAY(n) > 365) &&
-        event >= 0 && event <= 5) {
+    if (without_day(P, n)) {
+        const int event = P.APP_REF_EVENT(n);
         std::fprintf(stderr,
                      "tarno: warning: application %d (offset %d, event %d, year %d, hour %d) is not made: the %s of "
                      "the %s crop does not happen in year %d\n",
@@ -86,6 +121,23 @@ void report_skipped_application(const RunContext& ctx, int n, const char* reason
                  P.APP_DAY_OF_MONTH(n), P.APP_MONTH(n), P.APP_YEAR(n), P.APP_HOUR(n), reason);
 }
 
+void report_held_back_applications(const RunContext& ctx, int first) {
+    const auto& P = ctx.PEST;
+    const int naps = schedule_length(ctx);
+    // The latest-dated application so far (of equal dates the last, which
+    // the run makes last).
+    int latest = first;
+    for (int n = first + 1; n <= naps; ++n) {
+        if (dated_before(P, n, latest)) {
+            const std::string reason =
+                application_text(P, latest) + " comes before it in the list and is dated after it";
+            report_skipped_application(ctx, n, reason.c_str());
+        } else {
+            latest = n;
+        }
+    }
+}
+
 void apply_due_application(RunContext& ctx) {
     auto& P = ctx.PEST;
     const int naps = schedule_length(ctx);
@@ -93,7 +145,9 @@ void apply_due_application(RunContext& ctx) {
         const int n = P.NEXT_APPLICATION;
         if (n < 1 || n > naps) return;
         if (date_passed(ctx, n)) {
-            report_skipped_application(ctx, n, "its date passed before it was due");
+            // One that an application before it in the list holds back was
+            // named before the first day.
+            if (!held_back(P, n)) report_skipped_application(ctx, n, "its date passed before it was due");
             P.NEXT_APPLICATION = n + 1;
             continue;
         }

@@ -49,18 +49,24 @@ int saturate(std::int64_t v) {
                                                      std::numeric_limits<int>::max()));
 }
 
-// Reads the application lists. Day and month of the record being read are
-// kept from record to record (a record that fails on them keeps the previous
-// ones); the crop-period pointer of date mode 9 moves forward with the
-// applications, which are expected in chronological order.
+// Reads the application lists; the crop-period pointer of date mode 9 moves
+// forward with the applications, which are expected in chronological order.
 //
-// A value a record does not give (cut short by a slash, or after an
-// unreadable value) keeps what its slot holds: the state's initial value in
-// the default list, what the default list left there in a replacing list.
-// The interception is stored as a fraction, so the reader keeps each slot's
-// interception in percent as its record gave it and reads into that: a value
-// kept from the slot is taken once, never divided by 100 again, and a record
-// cut short gives the same application as the record written out.
+// Each record is read into a copy of what its slot holds: the values the
+// record of that place in a list read before gave (in a replacing list, the
+// default list's record), as that record wrote them. A value the record does
+// not give (a slash ends it before the value, the value is left empty, or an
+// unreadable value stands at or before it) thus takes what its slot holds,
+// and a record cut short gives the same application as the record written
+// out. The copy goes into the slot only when the application is kept: a
+// dropped record leaves its slot as it was for the next record.
+//
+// A slot no list filled holds no date and no amount: a record that does not
+// give one of them stops the run, naming it as not read. Its other values
+// are those of a fresh slot (depth, interception, share and hour 0). An
+// amount the record holds but that cannot be read, or that an unreadable
+// value before it hides, stops the run in every list: the run would apply
+// an amount the user did not give.
 class ApplicationReader {
 public:
     explicit ApplicationReader(RunContext& ctx)
@@ -70,15 +76,18 @@ public:
 
     void read(const Text<3>& code) {
         // Application control: new files give the block count and the date
-        // mode twice; the last value read is the date mode.
-        if (new_input_version(ctx_.MISC.INPUT_VERSION))
-            read_free(ctx_, U, {num_blocks_, P_.APP_DATE_MODE, P_.APP_DATE_MODE});
-        else
-            read_free(ctx_, U, {num_blocks_});
+        // mode twice; the last date mode the record gives counts.
+        if (new_input_version(ctx_.MISC.INPUT_VERSION)) {
+            const io::ReadResult r = read_free(ctx_, U, {num_blocks_, P_.APP_DATE_MODE, P_.APP_DATE_MODE});
+            if (!r.given(1)) not_given_stop(ctx_, U, r, 1, "NUM_APP_BLOCKS", "");
+            if (!r.given(2) && !r.given(3)) not_given_stop(ctx_, U, r, 2, "APP_DATE_MODE", "");
+        } else {
+            read_record(ctx_, U, {Field(num_blocks_, "NUM_APP_BLOCKS")});
+        }
         mode_ = P_.APP_DATE_MODE;
 
         int count = 0;
-        read_free(ctx_, U, {count});
+        read_record(ctx_, U, {Field(count, "NAPS")});
         check_count(count);
         event_period_ = 1;
         read_list(count, 1);
@@ -105,58 +114,83 @@ public:
     }
 
 private:
+    // The values of an application record as the record writes them: the
+    // day and month of a calendar date (date mode 9: the offset and the
+    // crop event), the year before an offset moves it, the interception in
+    // percent, the poorly exposed share before it is cut to 1.
+    struct Written {
+        int day = 0, month = 0, year = 0;
+        double amount = 0.0, depth = 0.0, interception_percent = 0.0, fraction_poor = 0.0;
+        int hour = 0;
+    };
+    // The date of a kept application as the schedule holds it (day and
+    // month of a calendar date as corrected; 0 in date mode 9, where the
+    // echo listing derives them from the day of year).
+    struct Dated {
+        int julian_day = kNoDay, year = 0, day = 0, month = 0;
+    };
+
     RunContext& ctx_;
     PestRecord& P_;
     int ncp_ = 0;
     int num_blocks_ = 0;
     int mode_ = 0;
-    int day_ = 0;
-    int month_ = 0;
     int event_period_ = 1;
-    // Per slot, the interception in percent as its record gave it (0 in a
-    // slot no record filled); as long as the longest list read.
-    std::vector<double> interception_percent_;
+    // Per slot, the record that filled it; slots 1 to filled_ hold one of a
+    // list read before the one being read.
+    std::vector<Written> slots_;
+    int filled_ = 0;
     // The warnings about the applications of the list being read, and those
     // of the list in force, written once every list is read.
     std::vector<std::string> saying_;
     std::vector<std::string> said_;
 
-    // What a slot holds, to free it again when its record is dropped.
-    struct Slot {
-        int year, julian_day, day_of_month, month, hour, offset, event;
-        double amount, depth, interception, interception_percent, fraction_poor;
-    };
-    Slot slot(int i) const {
-        return {P_.APP_YEAR(i),     P_.APP_JULIAN_DAY(i),   P_.APP_DAY_OF_MONTH(i),   P_.APP_MONTH(i),
-                P_.APP_HOUR(i),     P_.APP_DAY_OFFSET(i),   P_.APP_REF_EVENT(i),      P_.APP_AMOUNT(i),
-                P_.APP_DEPTH(i),    P_.APP_INTERCEPTION(i), interception_percent_[i], P_.APP_FRACTION_POOR(i)};
-    }
-    void restore(int i, const Slot& s) {
-        P_.APP_YEAR(i) = s.year;
-        P_.APP_JULIAN_DAY(i) = s.julian_day;
-        P_.APP_DAY_OF_MONTH(i) = s.day_of_month;
-        P_.APP_MONTH(i) = s.month;
-        P_.APP_HOUR(i) = s.hour;
-        P_.APP_DAY_OFFSET(i) = s.offset;
-        P_.APP_REF_EVENT(i) = s.event;
-        P_.APP_AMOUNT(i) = s.amount;
-        P_.APP_DEPTH(i) = s.depth;
-        P_.APP_INTERCEPTION(i) = s.interception;
-        interception_percent_[i] = s.interception_percent;
-        P_.APP_FRACTION_POOR(i) = s.fraction_poor;
+    bool crop_events() const { return mode_ == DATE_MODE_CROP_EVENT; }
+
+    // Stops naming the first date value or the amount (targets 1 to 4) that
+    // the record does not give and that has nothing to take in slot i: none
+    // in a slot no list filled, and no amount where an unreadable value at
+    // or before it ended the read (a null amount, or one after a slash,
+    // takes the slot's).
+    void require_date_and_amount(const io::ReadResult& r, int i) {
+        namespace D = substance_domain;
+        const bool filled = i <= filled_;
+        const bool amount_unreadable = !r.ok() && r.item <= 4;
+        for (int t = 1; t <= 4; ++t) {
+            if (r.given(t) || (filled && !(t == 4 && amount_unreadable))) continue;
+            std::string name;
+            const Domain* domain = nullptr;
+            switch (t) {
+            case 1:
+                if (crop_events()) name = "APP_DAY_OFFSET";
+                else domain = &D::APP_DAY;
+                break;
+            case 2:
+                domain = crop_events() ? &D::APP_REF_EVENT : &D::APP_MONTH;
+                break;
+            case 3:
+                name = "APP_YEAR";
+                break;
+            default:
+                domain = &D::APP_AMOUNT;
+                break;
+            }
+            if (domain) name = domain->field;
+            not_given_stop(ctx_, U, r, t, name + "(" + std::to_string(i) + ")", domain ? domain->text() : "");
+        }
     }
 
     // The values of an application that is kept; `r` is the outcome of its
     // record's read (targets: day or offset, month or event, year, amount,
     // depth, interception, poorly exposed fraction, hour).
-    void check_values(const io::ReadResult& r, int i, double fraction_poor) {
+    void check_values(const io::ReadResult& r, int i, const Written& w) {
         namespace D = substance_domain;
-        check_read(ctx_, U, r, 4, D::APP_AMOUNT, P_.APP_AMOUNT(i), i);
-        check_read(ctx_, U, r, 5, D::APP_DEPTH, P_.APP_DEPTH(i), i);
-        check_read(ctx_, U, r, 6, D::APP_INTERCEPTION, interception_percent_[i], i);
-        check_read(ctx_, U, r, 7, D::APP_FRACTION_POOR, fraction_poor, i);
-        check(ctx_, U, D::APP_HOUR, P_.APP_HOUR(i), i);
-        if (mode_ == DATE_MODE_CROP_EVENT) check_read(ctx_, U, r, 2, D::APP_REF_EVENT, P_.APP_REF_EVENT(i), i);
+        check_read(ctx_, U, r, 4, D::APP_AMOUNT, w.amount, i);
+        check_read(ctx_, U, r, 5, D::APP_DEPTH, w.depth, i);
+        check_read(ctx_, U, r, 6, D::APP_INTERCEPTION, w.interception_percent, i);
+        check_read(ctx_, U, r, 7, D::APP_FRACTION_POOR, w.fraction_poor, i);
+        check(ctx_, U, D::APP_HOUR, w.hour, i);
+        if (crop_events()) check_read(ctx_, U, r, 2, D::APP_REF_EVENT, w.month, i);
     }
 
     // The box of a calendar date; standard error names the record's line.
@@ -171,125 +205,127 @@ private:
     // year and whether or not it is dropped: a month below 1 lies outside
     // the day table, and a day below 1 would count back into the month
     // before (day 0 of May is 30 April). Above the month's length or the
-    // year's the reader takes the last day or month instead. A value the
-    // record did not give is named as not read.
-    void check_calendar_date(const io::ReadResult& r, int i, int n, int block) {
-        namespace D = substance_domain;
-        if (day_ < 1) {
-            if (!r.reached(1)) unreached_stop(ctx_, U, r, D::APP_DAY, i);
-            date_stop(APP_DAY_LINE, {day_, n, block});
-        }
-        if (month_ < 1) {
-            if (!r.reached(2)) unreached_stop(ctx_, U, r, D::APP_MONTH, i);
-            date_stop(APP_MONTH_LINE, {month_, n, block});
-        }
+    // year's the reader takes the last day or month instead.
+    void check_calendar_date(const Written& w, int n, int block) {
+        if (w.day < 1) date_stop(APP_DAY_LINE, {w.day, n, block});
+        if (w.month < 1) date_stop(APP_MONTH_LINE, {w.month, n, block});
     }
 
-    // The date of application i as its record gives it, for standard error.
-    std::string date_as_read(int i) const {
+    // The date of an application as its record gives it, for standard error.
+    std::string date_as_read(const Written& w) const {
         char date[96];
-        if (mode_ == DATE_MODE_CROP_EVENT)
-            std::snprintf(date, sizeof date, "offset %d, event %d, year %d, hour %d", P_.APP_DAY_OFFSET(i),
-                          P_.APP_REF_EVENT(i), P_.APP_YEAR(i), P_.APP_HOUR(i));
-        else
-            std::snprintf(date, sizeof date, "day %d, month %d, year %d, hour %d", day_, month_, P_.APP_YEAR(i),
-                          P_.APP_HOUR(i));
+        std::snprintf(date, sizeof date,
+                      crop_events() ? "offset %d, event %d, year %d, hour %d" : "day %d, month %d, year %d, hour %d",
+                      w.day, w.month, w.year, w.hour);
         return date;
     }
 
     // A warning about the application of the list being read in slot i,
     // named by its record's line and, when it stays in the schedule, by its
     // number there (one the reader leaves out has none).
-    void say(int i, bool kept, const std::string& what) {
+    void say(int i, const Written& w, bool kept, const std::string& what) {
         const std::string number = kept ? " " + std::to_string(i) : std::string();
         saying_.push_back("tarno: warning: application" + number + " in record " +
                           std::to_string(ctx_.files.record_number(U)) + " of file \"" +
-                          io::escape_controls(ctx_.files.name(U)) + "\" (" + date_as_read(i) + ") " + what + "\n");
+                          io::escape_controls(ctx_.files.name(U)) + "\" (" + date_as_read(w) + ") " + what + "\n");
     }
 
     // An application the reader leaves out is named in the words of those
     // the run does not make.
-    void report_dropped(int i, const std::string& reason) { say(i, false, "is not made: " + reason); }
+    void report_dropped(int i, const Written& w, const std::string& reason) {
+        say(i, w, false, "is not made: " + reason);
+    }
 
+    // The count of a list the run reads: within the schedule's capacity,
+    // and not below 0 (a list of 0 records holds no application).
     void check_count(int count) {
         if (count > NAPP) limit_stop(ctx_, NAPS_LIMIT_LINE, {count, NAPP});
+        if (count < 0)
+            domain_stop(ctx_, "NAPS", count,
+                        "RECORD " + std::to_string(ctx_.files.record_number(U)) + " OF FILE " + ctx_.files.name(U),
+                        "0 TO " + std::to_string(NAPP));
     }
 
     // Reads `count` records into slots 1, 2, ...; NAPS ends as the number kept.
     void read_list(int count, int block) {
-        namespace D = substance_domain;
         P_.NAPS = count;
         saying_.clear();
-        if (count >= static_cast<int>(interception_percent_.size()))
-            interception_percent_.resize(static_cast<std::size_t>(count) + 1, 0.0);
+        if (count >= static_cast<int>(slots_.size())) slots_.resize(static_cast<std::size_t>(count) + 1);
         int i = 1;
         for (int n = 1; n <= count; ++n) {
-            // A dropped record frees its slot for the next record: the slot
-            // then holds what it held before.
-            const Slot before = slot(i);
-            double& percent = interception_percent_[i];
-            io::ReadResult r;
-            if (mode_ != DATE_MODE_CROP_EVENT)
-                r = read_free(ctx_, U,
-                              {day_, month_, P_.APP_YEAR(i), P_.APP_AMOUNT(i), P_.APP_DEPTH(i), percent,
-                               P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
-                              kApplicationRecord);
-            else
-                r = read_free(ctx_, U,
-                              {P_.APP_DAY_OFFSET(i), P_.APP_REF_EVENT(i), P_.APP_YEAR(i), P_.APP_AMOUNT(i),
-                               P_.APP_DEPTH(i), percent, P_.APP_FRACTION_POOR(i), P_.APP_HOUR(i)},
-                              kApplicationRecord);
+            Written w = i <= filled_ ? slots_[static_cast<std::size_t>(i)] : Written{};
+            const io::ReadResult r = read_free(
+                ctx_, U,
+                {w.day, w.month, w.year, w.amount, w.depth, w.interception_percent, w.fraction_poor, w.hour},
+                kApplicationRecord);
+            require_date_and_amount(r, i);
             const bool tolerated = !r.ok();
             if (tolerated) {
-                // An amount the record holds but that cannot be read is never
-                // replaced by another: the run would apply an amount the
-                // user did not give.
-                if (r.item == 4) unreached_stop(ctx_, U, r, D::APP_AMOUNT, i);
-                P_.APP_HOUR(i) = 0;
+                w.hour = 0;
                 // Tolerated, but not in silence: the user learns which record
                 // lost its later values.
-                std::fprintf(stderr, "tarno: warning: %s; the application keeps the values read before it\n",
-                             io::escape_controls(r.message()).c_str());
-            }
-            P_.APP_INTERCEPTION(i) = 0.01 * percent;
-
-            if (mode_ != DATE_MODE_CROP_EVENT) check_calendar_date(r, i, n, block);
-
-            // Applications dated before the start month of the first year are
-            // dropped; the next record goes into the same slot.
-            if (mode_ != DATE_MODE_CROP_EVENT && P_.NAPS > 1 && month_ < ctx_.MISC.START_MONTH &&
-                P_.APP_YEAR(i) == 1 && !(tolerated && block == 1)) {
-                report_dropped(i, "it is dated before the start of the run");
-                restore(i, before);
-                --P_.NAPS;
-                continue;
+                saying_.push_back("tarno: warning: " + io::escape_controls(r.message()) +
+                                  "; the application keeps the values read before it\n");
             }
 
-            if (month_ > 12) month_ = 12;
-            if (day_ > 31) day_ = 31;
-            if (day_ > 30 && !(month_ == 1 || month_ == 3 || month_ == 5 || month_ == 7 ||
-                               month_ == 8 || month_ == 10 || month_ == 12))
-                day_ = 30;
-            if (month_ == 2 && day_ > 28) day_ = 28;
-            const double fraction_poor = P_.APP_FRACTION_POOR(i);
-            if (P_.APP_FRACTION_POOR(i) > 1.0) P_.APP_FRACTION_POOR(i) = 1.0;
-
-            P_.APP_DAY_OF_MONTH(i) = day_;
-            P_.APP_MONTH(i) = month_;
-            ctx_.MISC.LEAP_INDEX = 1;
-
-            if (mode_ != DATE_MODE_CROP_EVENT) {
-                P_.APP_JULIAN_DAY(i) = day_ + ctx_.MISC.CUM_DAYS(1, month_);
-            } else if (!crop_event_date(i)) {
-                restore(i, before);
-                --P_.NAPS;
-                continue;
+            if (!crop_events()) {
+                check_calendar_date(w, n, block);
+                // Applications dated before the start month of the first
+                // year are dropped; the next record goes into the same slot.
+                if (P_.NAPS > 1 && w.month < ctx_.MISC.START_MONTH && w.year == 1 && !(tolerated && block == 1)) {
+                    report_dropped(i, w, "it is dated before the start of the run");
+                    --P_.NAPS;
+                    continue;
+                }
             }
-            check_values(r, i, fraction_poor);
+            Dated dated{};
+            if (crop_events()) {
+                if (!crop_event_date(i, w, dated)) {
+                    --P_.NAPS;
+                    continue;
+                }
+            } else {
+                dated = calendar_date(w);
+            }
+            check_values(r, i, w);
+            keep(i, w, dated);
             ++i;
         }
+        filled_ = std::max(filled_, P_.NAPS);
         said_ = std::move(saying_);
         saying_.clear();
+    }
+
+    // Day of year of a calendar date, with the day and month corrected.
+    Dated calendar_date(const Written& w) {
+        int day = w.day, month = w.month;
+        if (month > 12) month = 12;
+        if (day > 31) day = 31;
+        if (day > 30 && !(month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 ||
+                          month == 12))
+            day = 30;
+        if (month == 2 && day > 28) day = 28;
+        return {day + ctx_.MISC.CUM_DAYS(1, month), w.year, day, month};
+    }
+
+    // Application i of the list into the schedule, and its record into its
+    // slot.
+    void keep(int i, const Written& w, const Dated& dated) {
+        slots_[static_cast<std::size_t>(i)] = w;
+        P_.APP_YEAR(i) = dated.year;
+        P_.APP_JULIAN_DAY(i) = dated.julian_day;
+        P_.APP_AMOUNT(i) = w.amount;
+        P_.APP_DEPTH(i) = w.depth;
+        P_.APP_INTERCEPTION(i) = 0.01 * w.interception_percent;
+        P_.APP_FRACTION_POOR(i) = w.fraction_poor > 1.0 ? 1.0 : w.fraction_poor;
+        P_.APP_HOUR(i) = w.hour;
+        P_.APP_DAY_OF_MONTH(i) = dated.day;
+        P_.APP_MONTH(i) = dated.month;
+        if (crop_events()) {
+            P_.APP_DAY_OFFSET(i) = w.day;
+            P_.APP_REF_EVENT(i) = w.month;
+        }
+        ctx_.MISC.LEAP_INDEX = 1;
     }
 
     // Year of crop event column c (0 emergence, 1 maturation, 2 harvest) of
@@ -310,33 +346,25 @@ private:
         return k;
     }
 
-    // An application whose crop event does not exist keeps the missing
-    // marker as its day and is never made.
-    bool no_day(int i) {
-        P_.APP_JULIAN_DAY(i) = kNoDay;
-        return true;
-    }
-
-    // Day of year of a crop-event application. Returns false when the
-    // application is dropped (its year lies before the event year of the
-    // current period, events of the first crop), which standard error
-    // names. The period used is the first one from the current period on
-    // whose event year is the application's year; when there is none, the
-    // event does not exist: the application keeps no derived day and the
-    // period pointer stays where it was.
-    bool crop_event_date(int i) {
-        const int y = P_.APP_YEAR(i);
-        const int e = P_.APP_REF_EVENT(i);
-        // Without its event the application has no day, whatever the slot
-        // held before (a replacing block reuses the slots of the default
-        // list).
-        if (e < 0 || e > 5) return no_day(i);
+    // Date of the crop-event application of record `w` in slot i. Returns
+    // false when the application is dropped (its year lies before the event
+    // year of the current period, events of the first crop), which standard
+    // error names. The period used is the first one from the current period
+    // on whose event year is the application's year; when there is none, the
+    // event does not exist: the application keeps the missing marker as its
+    // day, is never made, and the period pointer stays where it was.
+    bool crop_event_date(int i, const Written& w, Dated& dated) {
+        const int y = w.year;
+        const int e = w.month;
+        dated = Dated{kNoDay, y, 0, 0};
+        // Without its event the application has no day.
+        if (e < 0 || e > 5) return true;
         const int c = e % 3;
         int k = event_period_;
         if (e <= 2 && y < table_year(k, c)) {
             const std::string reason = "its year lies before year " + std::to_string(table_year(k, c)) + " of the " +
                                        CROP_EVENT_NAME[c] + " of crop period " + std::to_string(k);
-            report_dropped(i, reason);
+            report_dropped(i, w, reason);
             return false;
         }
         // The search runs for every application, also one in the year of
@@ -346,7 +374,7 @@ private:
         k = search(k, c, y);
         // A table year of 0 marks the end of the crop periods, even for an
         // application year of 0.
-        if (table_year(k, c) == 0 || table_year(k, c) != y) return no_day(i);
+        if (table_year(k, c) == 0 || table_year(k, c) != y) return true;
         // Events 3 to 5: the second crop with this event in the year, when
         // there is one.
         if (e >= 3 && table_year(k + 1, c) == table_year(k, c)) ++k;
@@ -355,7 +383,7 @@ private:
         // The offset may reach several years away from its event: whole
         // years of 365 days move the day into its year, but not back past
         // year 1, where a day before 1 January is taken as 1 January.
-        std::int64_t day = static_cast<std::int64_t>(event_day(k, c)) + P_.APP_DAY_OFFSET(i);
+        std::int64_t day = static_cast<std::int64_t>(event_day(k, c)) + w.day;
         std::int64_t year = y;
         if (day < 1) {
             std::int64_t back = (365 - day) / 365;
@@ -363,8 +391,8 @@ private:
             day += 365 * back;
             year -= back;
             if (day < 1) {
-                say(i, true, "is made on 1 January of year 1 instead of its date, day " + std::to_string(day) +
-                              " of year 1");
+                say(i, w, true,
+                    "is made on 1 January of year 1 instead of its date, day " + std::to_string(day) + " of year 1");
                 day = 1;
             }
         } else if (day > 365) {
@@ -372,8 +400,8 @@ private:
             day -= 365 * ahead;
             year += ahead;
         }
-        P_.APP_JULIAN_DAY(i) = saturate(day);
-        P_.APP_YEAR(i) = saturate(year);
+        dated.julian_day = saturate(day);
+        dated.year = saturate(year);
         return true;
     }
 };

@@ -56,6 +56,22 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
     const std::string unmet = "1  9  9\n1\n0  0  3  1.00  0.0  0.0  0.30  0\n";
     const std::string far_ahead = "1  9  9\n1\n800  0  1  1.00  0.0  0.0  0.30  0\n";
     const std::string before_year_1 = "1  9  9\n1\n-120  0  1  1.00  0.0  0.0  0.30  0\n";
+    // Date mode 9, a replacing list whose record gives no year: the year of
+    // the default list's record as written, 1; offset 400 from the
+    // emergence on day 115: day 150 of year 2, 30 May.
+    const std::string replaced_year =
+        "2  9  9\n1\n400  0  1  1.00  0.0  0.0  0.30  0\n  1\n400  0  /\n";
+    // 10 May of year 29 before 25 May of year 2: the run waits for year 29.
+    const std::string out_of_order = "1  0  0\n3\n10   5   1  1.00  0.0  0.0  0.30  0\n"
+                                     "10   5  29  1.00  0.0  0.0  0.30  0\n25   5   2  1.00  0.0  0.0  0.30  0\n";
+    // The default list's last record (line 35) on 25 June, and a replacing
+    // list after it.
+    const char* last_record = "25   5  26  1.00  0.0  0.0  0.30  0\n2  0.0\n";
+    // The listing of a single application in ECHO.TRN.
+    const std::string listed = "    DATE            [KG/HA]             [%]\n\n";
+    const std::string on_20_may = listed + "    20 MAY ,  1      1.000              0.3000    \n\n";
+    const std::string on_1_july = listed + "     1 JULY,  1      2.000              0.3000    \n\n";
+    const std::string on_30_may_2 = listed + "    30 MAY ,  2      1.000              0.3000    \n\n";
     const Case cases[] = {
         // Porosity 1 - 2.2/2.65 = 0.17 below field capacity 0.26.
         {"field capacity above saturation", "EXAMPLE.SCN", "2  30.0  1.55", "2  30.0  2.20", kExitNormal, "",
@@ -73,8 +89,8 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         // A first application on 20 May passes the second one's 10 May.
         {"application whose date passed", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1",
          "1  0  0\n27\n20   5   1  1.00  0.0  0.0  0.30  0\n10   5   1", kExitNormal,
-         "tarno: warning: application 2 (day 10, month 5, year 1, hour 0) is not made: its date passed before it "
-         "was due\n",
+         "tarno: warning: application 2 (day 10, month 5, year 1, hour 0) is not made: application 1 (day 20, month "
+         "5, year 1, hour 0) comes before it in the list and is dated after it\n",
          nullptr, nullptr},
         // Start in June: the reader drops the first application (10 May of
         // year 1) and says so, naming its line.
@@ -108,6 +124,37 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          {{"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"},
           {"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n",
            "26  1.00  0.0  0.0  0.30  0\n  1\n10   7   1  1.00  0.0  0.0  0.30  0\n2  0.0\n"}}},
+        // A replacing list's record cut after its day takes the month of
+        // its slot, the default list's 10 May, not the June of line 35 read
+        // just before it: 20 May as written out.
+        {"replacing list cut after the day", "EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26", kExitNormal, "",
+         "ECHO.TRN", on_20_may.c_str(),
+         {{"EXAMPLE.PSM", last_record, "25   6  26  1.00  0.0  0.0  0.30  0\n  1\n20 /\n2  0.0\n"}}},
+        // Start in June, 1 July of year 1 at 2 kg/ha in the default list: a
+        // replacing list's record cut before its date, after a dropped one
+        // (10 May), is its slot's 1 July as written, not the dropped date.
+        {"replacing list cut after a dropped record", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1  1.00",
+         "2  0  0\n26\n1   7   1  2.00", kExitNormal,
+         "tarno: warning: application in record 37 of file \"EXAMPLE.PSM\" (day 10, month 5, year 1, hour 0) is not "
+         "made: it is dated before the start of the run\n",
+         "ECHO.TRN", on_1_july.c_str(),
+         {{"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"},
+          {"EXAMPLE.PSM", last_record,
+           "25   5  26  1.00  0.0  0.0  0.30  0\n  2\n10   5   1  1.00  0.0  0.0  0.30  0\n/\n2  0.0\n"}}},
+        {"date mode 9, replacing list without its year", "EXAMPLE.PSM", applications.c_str(), replaced_year.c_str(),
+         kExitNormal, "", "ECHO.TRN", on_30_may_2.c_str(), {}, 2},
+        // The unreadable depth of the default list's record is none of the
+        // run's when a list replaces it.
+        {"unreadable value of a replaced list", "EXAMPLE.PSM", "1  0  0\n26\n10   5   1  1.00  0.0",
+         "2  0  0\n26\n10   5   1  1.00  x", kExitNormal, "", "ECHO.TRN",
+         on_20_may.c_str(),
+         {{"EXAMPLE.PSM", last_record,
+           "25   5  26  1.00  0.0  0.0  0.30  0\n  1\n20   5   1  1.00  0.0  0.0  0.30  0\n2  0.0\n"}}},
+        {"application held back by one dated after it", "EXAMPLE.PSM", applications.c_str(), out_of_order.c_str(),
+         kExitNormal,
+         "tarno: warning: application 3 (day 25, month 5, year 2, hour 0) is not made: application 2 (day 10, month "
+         "5, year 29, hour 0) comes before it in the list and is dated after it\n",
+         nullptr, nullptr, {}, 2},
         {"crop event that does not happen", "EXAMPLE.PSM", applications.c_str(), unmet.c_str(), kExitNormal,
          "tarno: warning: application 1 (offset 0, event 0, year 3, hour 0) is not made: the emergence of the first "
          "crop does not happen in year 3\n",

@@ -697,7 +697,8 @@ TEST_F(Initl, InitialCropRowWithAndWithoutCropPeriods) {
 TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
     // Start on 15 January of year 1 (day 15): an application of year 0 and
     // one on day 10 of year 1 could never be made; the pointer goes to the
-    // first on or after the start, and each skipped one is named.
+    // first on or after the start, and each skipped one is named. The fourth,
+    // on day 12, waits for the third, on day 15: it is named with it.
     ctx->MISC.START_DAY = 15;
     auto& P = ctx->PEST;
     P.NAPS = 4;
@@ -718,7 +719,9 @@ TEST_F(Initl, ApplicationsBeforeTheStartAreSkippedWithALine) {
               "tarno: warning: application 1 (day 19, month 7, year 0, hour 0) is not made: it is dated before "
               "the start of the run\n"
               "tarno: warning: application 2 (day 10, month 1, year 1, hour 0) is not made: it is dated before "
-              "the start of the run\n");
+              "the start of the run\n"
+              "tarno: warning: application 4 (day 12, month 1, year 1, hour 0) is not made: application 3 (day 15, "
+              "month 1, year 1, hour 0) comes before it in the list and is dated after it\n");
     EXPECT_EQ(P.NEXT_APPLICATION, 3);
 }
 

@@ -281,6 +281,36 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
            "26  1.00  0.0  0.0  0.30  0\n  1\n10   5   1  abc  0.0  0.0  0.30  0\n2  0.0\n"}},
          kExitErrorBox,
          "tarno: APP_AMOUNT(1) was not read: record 37 of file EXAMPLE.PSM is unreadable from value 4 (\"abc\") on"},
+        // A date value of the default list that its record does not give,
+        // in both date modes; an amount hidden by an unreadable value before
+        // it, also in a replacing list; a list of a negative count.
+        {"application month left empty",
+         {{"EXAMPLE.PSM", "\n25   5   2  1.00  0.0  0.0  0.30  0", "\n25,,2,1.00,0.0,0.0,0.30,0"}},
+         kExitErrorBox,
+         "tarno: APPLICATION MONTH(2) was not read: record 11 of file EXAMPLE.PSM leaves value 2 empty; it must be "
+         "given within its domain (AT LEAST 1 (AND AT MOST 1.0E+15)); see ECHO.TRN"},
+        {"application year left empty",
+         {{"EXAMPLE.PSM", "\n25   5   2  1.00  0.0  0.0  0.30  0", "\n25,5,,1.00,0.0,0.0,0.30,0"}},
+         kExitErrorBox,
+         "tarno: APP_YEAR(2) was not read: record 11 of file EXAMPLE.PSM leaves value 3 empty; it must be given; "
+         "see ECHO.TRN"},
+        {"date mode 9, application cut after its offset",
+         {{"EXAMPLE.PSM", "1  0  0\n26\n10   5   1  1.00  0.0  0.0  0.30  0\n25   5   2  1.00  0.0  0.0  0.30  0",
+           "1  9  9\n26\n0  0  1  1.00  0.0  0.0  0.30  0\n10  /"}},
+         kExitErrorBox,
+         "tarno: APP_REF_EVENT(2) was not read: record 11 of file EXAMPLE.PSM ends with a slash before value 2"},
+        {"unreadable value before the amount in a replacing list",
+         {{"EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26"},
+          {"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n",
+           "26  1.00  0.0  0.0  0.30  0\n  1\n15   4   x  2.00  0.0  0.0  0.30  0\n2  0.0\n"}},
+         kExitErrorBox,
+         "tarno: APP_AMOUNT(1) was not read: record 37 of file EXAMPLE.PSM is unreadable from value 3 (\"x\") on"},
+        {"replacing list of count -1",
+         {{"EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26"},
+          {"EXAMPLE.PSM", "26  1.00  0.0  0.0  0.30  0\n2  0.0\n", "26  1.00  0.0  0.0  0.30  0\n -1\n2  0.0\n"}},
+         kExitErrorBox,
+         "tarno: value -1 of NAPS in RECORD 36 OF FILE EXAMPLE.PSM lies outside its domain (0 TO 10000); see "
+         "ECHO.TRN"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Counts and codes no run can use: a horizon count of 0, a requested

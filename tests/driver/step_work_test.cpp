@@ -127,40 +127,76 @@ TEST(ApplicationDue, ThePointedDateSetsTheResetOnEveryStepUntilItIsMade) {
     EXPECT_EQ(resets, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0}));
 }
 
-TEST(ApplicationDue, PassedDatesAreSkippedWithALineAndHoldNothingBack) {
+TEST(ApplicationDue, PassedDatesAreSkippedAndNamedOnceHoldingNothingBack) {
     // Days of 4 steps. Application 2 has no month (a day of the year outside
-    // 1 to 365), application 3 lies before application 1, application 4 has
-    // an hour no step of the day reaches; each is skipped when its date has
-    // passed.
+    // 1 to 365) and application 3 lies before application 1: application 1
+    // holds them back, which the initialisation says, naming it; application
+    // 4 has an hour no step of the day reaches, and the step says so when
+    // its date has passed. Each is skipped, so application 5 is made.
     Schedule s({{10, 5, 1, 0}, {400, 0, 1, 0}, {1, 5, 1, 0}, {12, 5, 1, 25}, {20, 5, 1, 0}});
     ::testing::internal::CaptureStderr();
+    report_held_back_applications(*s.ctx, 1);
     for (int d = 9; d <= 21; ++d) s.day(d, 5, 1, 4);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.made, (std::vector<std::string>{"10/5 step 1: application 1", "20/5 step 1: application 5"}));
     EXPECT_EQ(err,
-              "tarno: warning: application 2 (day 400, month 0, year 1, hour 0) is not made: its date passed "
-              "before it was due\n"
-              "tarno: warning: application 3 (day 1, month 5, year 1, hour 0) is not made: its date passed "
-              "before it was due\n"
+              "tarno: warning: application 2 (day 400, month 0, year 1, hour 0) is not made: application 1 (day 10, "
+              "month 5, year 1, hour 0) comes before it in the list and is dated after it\n"
+              "tarno: warning: application 3 (day 1, month 5, year 1, hour 0) is not made: application 1 (day 10, "
+              "month 5, year 1, hour 0) comes before it in the list and is dated after it\n"
               "tarno: warning: application 4 (day 12, month 5, year 1, hour 25) is not made: its date passed "
               "before it was due\n");
 }
 
+TEST(ApplicationDue, OneHeldBackIsNamedWithTheApplicationItWaitsFor) {
+    // 10 May of year 1, 10 May of year 29, 25 May and 1 June of year 2, 1 May
+    // of year 2: the run reaches none after the second before year 29, and
+    // the line names that one; the fifth waits for the fourth as well, the
+    // latest before it. Of equal dates the last is the one waited for.
+    Schedule s({{10, 5, 1, 0}, {10, 5, 29, 0}, {25, 5, 2, 0}, {1, 6, 2, 0}, {1, 5, 2, 0}});
+    ::testing::internal::CaptureStderr();
+    report_held_back_applications(*s.ctx, 1);
+    for (int y = 1; y <= 2; ++y)
+        for (int d = 1; d <= 31; ++d) s.day(d, 5, y, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application 3 (day 25, month 5, year 2, hour 0) is not made: application 2 (day 10, "
+              "month 5, year 29, hour 0) comes before it in the list and is dated after it\n"
+              "tarno: warning: application 4 (day 1, month 6, year 2, hour 0) is not made: application 2 (day 10, "
+              "month 5, year 29, hour 0) comes before it in the list and is dated after it\n"
+              "tarno: warning: application 5 (day 1, month 5, year 2, hour 0) is not made: application 2 (day 10, "
+              "month 5, year 29, hour 0) comes before it in the list and is dated after it\n");
+    EXPECT_EQ(s.made, (std::vector<std::string>{"10/5 step 1: application 1"}));
+
+    Schedule equal({{20, 5, 1, 6}, {20, 5, 1, 18}, {15, 5, 1, 0}});
+    ::testing::internal::CaptureStderr();
+    report_held_back_applications(*equal.ctx, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: application 3 (day 15, month 5, year 1, hour 0) is not made: application 2 (day 20, "
+              "month 5, year 1, hour 18) comes before it in the list and is dated after it\n");
+}
+
 TEST(ApplicationDue, OneWhoseCropEventDoesNotHappenIsNamedByItsEvent) {
     // Date mode 9: application 2 got no day of the year (no crop matures a
-    // second time in year 1); the echo listing left it day -1119 of May.
-    Schedule s({{10, 5, 1, 0}, {-1119, 5, 1, 0}, {20, 5, 1, 0}});
+    // second time in year 1); the echo listing left it month 0 and its day
+    // of the year. It comes before every day of year 1, so application 1
+    // holds it back, and the initialisation names it by its event; one in
+    // year 2 is named when the run passes it.
+    Schedule s({{10, 5, 1, 0}, {-999, 0, 1, 0}, {20, 5, 1, 0}, {-999, 0, 2, 0}});
     auto& P = s.ctx->PEST;
     P.APP_DATE_MODE = 9;
-    for (int n = 1; n <= 3; ++n) P.APP_JULIAN_DAY(n) = 120 + P.APP_DAY_OF_MONTH(n);
-    P.APP_JULIAN_DAY(2) = -999;
+    for (int n = 1; n <= 4; ++n) P.APP_JULIAN_DAY(n) = n % 2 == 1 ? 120 + P.APP_DAY_OF_MONTH(n) : -999;
     P.APP_DAY_OFFSET(2) = 3;
     P.APP_REF_EVENT(2) = 4;
+    P.APP_REF_EVENT(4) = 0;
     ::testing::internal::CaptureStderr();
-    for (int d = 9; d <= 21; ++d) s.day(d, 5, 1, 1);
+    report_held_back_applications(*s.ctx, 1);
+    for (int y = 1; y <= 2; ++y)
+        for (int d = 9; d <= 21; ++d) s.day(d, 5, y, 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "tarno: warning: application 2 (offset 3, event 4, year 1, hour 0) is not made: the maturation of the "
-              "second crop does not happen in year 1\n");
+              "second crop does not happen in year 1\n"
+              "tarno: warning: application 4 (offset 0, event 0, year 2, hour 0) is not made: the emergence of the "
+              "first crop does not happen in year 2\n");
     EXPECT_EQ(s.made, (std::vector<std::string>{"10/5 step 1: application 1", "20/5 step 1: application 3"}));
 }
 

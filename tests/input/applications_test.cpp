@@ -148,6 +148,21 @@ TEST_F(Applications, ARecordCutShortKeepsTheValuesItsSlotStandsFor) {
         {"replacing list, freed slot", 6,
          "2 0 0\n1\n1 7 1 2.0 3.0 40.0 0.5 6\n  2\n10 5 1 1.00 7.0 50.0 0.90 5\n25 5 2 1.00 /\n",
          "1 0 0\n1\n25 5 2 1.00 3.0 40.0 0.5 6\n"},
+        // Day and month are the slot's too, not those of the record read
+        // just before (25 June, the default list's last), nor those of a
+        // dropped record (10 May).
+        {"replacing list, slash after the day", 1,
+         "2 0 0\n2\n10 5 1 1.00 0.0 0.0 0.30 0\n25 6 2 1.00 0.0 0.0 0.30 0\n  1\n20 /\n",
+         "1 0 0\n1\n20 5 1 1.00 0.0 0.0 0.30 0\n"},
+        {"replacing list, month left empty", 1,
+         "2 0 0\n2\n10 5 1 1.00 0.0 0.0 0.30 0\n25 6 2 1.00 0.0 0.0 0.30 0\n  1\n20,,1,1.00,0.0,0.0,0.30,0\n",
+         "1 0 0\n1\n20 5 1 1.00 0.0 0.0 0.30 0\n"},
+        {"replacing list, day and month left empty", 1,
+         "2 0 0\n2\n10 5 1 1.00 0.0 0.0 0.30 4\n25 6 2 1.00 0.0 0.0 0.30 0\n  1\n2*,1 2.00/\n",
+         "1 0 0\n1\n10 5 1 2.00 0.0 0.0 0.30 4\n"},
+        {"replacing list, slash after a dropped record", 6,
+         "2 0 0\n1\n1 7 1 2.00 0.0 0.0 0.30 0\n  2\n10 5 1 1.00 0.0 0.0 0.30 0\n/\n",
+         "1 0 0\n1\n1 7 1 2.00 0.0 0.0 0.30 0\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -180,6 +195,17 @@ TEST_F(Applications, ARecordCutShortKeepsTheValuesItsSlotStandsFor) {
     // 50 % is taken once: the crop intercepts a half.
     ASSERT_EQ(read("2 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n  1\n10 5 1 1.00 /\n"), 0);
     EXPECT_EQ(ctx->PEST.APP_INTERCEPTION(1), 0.5);
+    // Date mode 9: the year a replacing list's record does not give is the
+    // year the slot's record wrote, not the one its offset moved it to.
+    // Offset 400 from the emergence on day 115 of year 1: day 150 of year 2.
+    for (const char* list : {"2 9 9\n1\n400 0 1 1.00 0.0 0.0 0.30 0\n  1\n400 0 /\n",
+                             "1 9 9\n1\n400 0 1 1.00 0.0 0.0 0.30 0\n"}) {
+        SCOPED_TRACE(list);
+        periods({{115, 1, 250, 1}, {120, 2, 260, 2}, {110, 3, 250, 3}});
+        ASSERT_EQ(read(list), 0);
+        EXPECT_EQ(days(), (std::vector<int>{150}));
+        EXPECT_EQ(years(), (std::vector<int>{2}));
+    }
     // A record cut short by a slash in the freed slot of date mode 9 (its
     // record dropped, its year before the harvest's) holds what a fresh
     // slot holds.
@@ -222,17 +248,41 @@ TEST_F(Applications, DatesBelowOneAndAmountsNotGivenStopWithABox) {
          "\"substance.txt\"; see ECHO.TRN"},
         // A first record that fails on its day or month leaves 0, which the
         // file did not give; its domain is that of a given value.
+        // No warning precedes the stop: the warnings of a list come once
+        // every list is read.
         {"1 0 0\n1\n15 x\n",
          "APPLICATION MONTH(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 2 (\"x\") ON\n",
-         nullptr,
-         "tarno: warning: unreadable value \"x\" in record 3 of file \"substance.txt\" (value 2 of the read); the "
-         "application keeps the values read before it\n"},
+         nullptr},
         {"1 0 0\n1\nx\n",
          "APPLICATION DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt IS UNREADABLE FROM VALUE 1 (\"x\") ON\n"
          "          IT MUST BE GIVEN WITHIN ITS DOMAIN: AT LEAST 1 (AND AT MOST 1.0E+15)\n",
-         nullptr,
-         "tarno: warning: unreadable value \"x\" in record 3 of file \"substance.txt\" (value 1 of the read); the "
-         "application keeps the values read before it\n"},
+         nullptr},
+        // A date value of the default list the record leaves empty has no
+        // value to take: not the month of the record before it, not -999.
+        {"1 0 0\n2\n10 7 1 1.0 0 0 0 0\n25,,2,1.00,0.0,0.0,0.30,0\n",
+         "APPLICATION MONTH(2) WAS NOT READ: RECORD 4 OF FILE substance.txt LEAVES VALUE 2 EMPTY\n",
+         "APPLICATION MONTH(2) was not read: record 4 of file substance.txt leaves value 2 empty; it must be given "
+         "within its domain (AT LEAST 1 (AND AT MOST 1.0E+15)); see ECHO.TRN"},
+        {"1 0 0\n2\n10 7 1 1.0 0 0 0 0\n25,5,,1.00,0.0,0.0,0.30,0\n",
+         "APP_YEAR(2) WAS NOT READ: RECORD 4 OF FILE substance.txt LEAVES VALUE 3 EMPTY\n"
+         "          IT MUST BE GIVEN\n",
+         "APP_YEAR(2) was not read: record 4 of file substance.txt leaves value 3 empty; it must be given; see "
+         "ECHO.TRN"},
+        // Date mode 9 likewise, cut short or unreadable before its amount.
+        {"1 9 9\n2\n0 0 1 1.00 0.0 0.0 0.30 0\n10 /\n",
+         "APP_REF_EVENT(2) WAS NOT READ: RECORD 4 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 2\n"
+         "          IT MUST BE GIVEN WITHIN ITS DOMAIN: 0 TO 5\n",
+         nullptr},
+        {"1 9 9\n2\n0 0 1 1.00 0.0 0.0 0.30 0\n10 0 x\n",
+         "APP_YEAR(2) WAS NOT READ: RECORD 4 OF FILE substance.txt IS UNREADABLE FROM VALUE 3 (\"x\") ON\n", nullptr},
+        {"1 9 9\n1\n,0 1 1.00 0.0 0.0 0.30 0\n",
+         "APP_DAY_OFFSET(1) WAS NOT READ: RECORD 3 OF FILE substance.txt LEAVES VALUE 1 EMPTY\n", nullptr},
+        // A replacing list's slot beyond the default list's length holds no
+        // record either.
+        {"2 0 0\n1\n10 7 1 1.0 0 0 0 0\n  2\n10 7 1 1.0 0 0 0 0\n20 5 /\n",
+         "APP_YEAR(2) WAS NOT READ: RECORD 6 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 3\n", nullptr},
+        {"2 9 9\n1\n0 0 1 1.0 0 0 0 0\n  2\n0 0 1 1.0 0 0 0 0\n10 0 2 /\n",
+         "APP_AMOUNT(2) WAS NOT READ: RECORD 6 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 4\n", nullptr},
         {"1 0 0\n1\n/\n",
          "APPLICATION DAY(1) WAS NOT READ: RECORD 3 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 1\n",
          nullptr},
@@ -248,12 +298,31 @@ TEST_F(Applications, DatesBelowOneAndAmountsNotGivenStopWithABox) {
         {"2 0 0\n1\n10 5 1 1.00 0.0 50.0 0.30 0\n  1\n10 5 1 abc 0.0 0.0 0.30 0\n",
          "APP_AMOUNT(1) WAS NOT READ: RECORD 5 OF FILE substance.txt IS UNREADABLE FROM VALUE 4 (\"abc\") ON\n",
          nullptr},
+        // An unreadable value before the amount hides it: never the default
+        // list's amount in its place.
+        {"2 0 0\n1\n10 5 1 1.00 0.0 0.0 0.30 0\n  1\n15 4 x 2.00 0.0 0.0 0.30 0\n",
+         "APP_AMOUNT(1) WAS NOT READ: RECORD 5 OF FILE substance.txt IS UNREADABLE FROM VALUE 3 (\"x\") ON\n",
+         "APP_AMOUNT(1) was not read: record 5 of file substance.txt is unreadable from value 3 (\"x\") on; it must "
+         "be given within its domain (AT LEAST 0 (AND AT MOST 1.0E+15)); see ECHO.TRN"},
+        // Counts: given, and not below 0.
+        {"1 0 0\n-1\n", "VALUE -1 OF NAPS IN RECORD 2 OF FILE substance.txt\n",
+         "value -1 of NAPS in RECORD 2 OF FILE substance.txt lies outside its domain (0 TO 10000); see ECHO.TRN"},
+        {"2 0 0\n1\n10 5 1 1.00 0.0 0.0 0.30 0\n -1\n", "VALUE -1 OF NAPS IN RECORD 4 OF FILE substance.txt\n",
+         nullptr},
+        {"1 0 0\n/\n",
+         "NAPS WAS NOT READ: RECORD 2 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 1\n"
+         "          IT MUST BE GIVEN\n",
+         nullptr},
+        {",0,0\n", "NUM_APP_BLOCKS WAS NOT READ: RECORD 1 OF FILE substance.txt LEAVES VALUE 1 EMPTY\n", nullptr},
+        {"1 /\n", "APP_DATE_MODE WAS NOT READ: RECORD 1 OF FILE substance.txt ENDS WITH A SLASH BEFORE VALUE 2\n",
+         nullptr},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         ctx = make_context(console);
         ctx->files.open_replace(15, "ECHO.TRN");
         ctx->MISC.START_MONTH = 6;
+        ctx->MISC.INPUT_VERSION = "TARNO400";
         substance(k.text);
         std::string said;
         ::testing::internal::CaptureStderr();
@@ -292,6 +361,8 @@ TEST_F(Applications, ControlRecordAndDateMode) {
         {"TARNO400", "2 0 9", 9},          {"TARNO400", "2 9 0", 0},
         {"TARNO400TILLAGE", "1 9 9", 9},   {"TARNO401", "1 0 9 /", 9},
         {"TARNO400", "1 9 /", 9},          {"0", "1 9 9", 0},
+        // A date mode left empty: the other one counts.
+        {"TARNO400", "1,,9", 9},           {"TARNO400", "1,9,,", 9},
     };
     for (const auto& c : cases) {
         ctx = make_context(console);
@@ -405,6 +476,18 @@ TEST_F(Applications, OnlyTheListInForceIsWarnedAbout) {
     ASSERT_EQ(read(lists, "P_C"), 0);
     std::snprintf(line, sizeof line, warning.c_str(), 3, 5);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+
+    // An unreadable value: the warning only when its list is in force.
+    const std::string unreadable =
+        "2 0 0\n1\n10 7 1 1.0 x 0 0 0\n  1         T_N\n20 7 1 1.0 0 0 0 0\n";
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read(unreadable, "T_N"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(read(unreadable, "P_C"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: unreadable value \"x\" in record 3 of file \"substance.txt\" (value 5 of the read); "
+              "the application keeps the values read before it\n");
 
     ctx->MISC.INPUT_VERSION = "TARNO401";
     periods({{115, 1, 250, 1}});
