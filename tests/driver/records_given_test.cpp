@@ -159,6 +159,12 @@ TEST_F(RecordsGiven, ScenarioFileValuesLeftOutStopOrTakeTheirRecordsDefaults) {
 TEST_F(RecordsGiven, SubstanceFileValuesLeftOutStopOrTakeTheirRecordsDefaults) {
     const std::vector<Record> records = {
         {"EXAMPLE.PSM", 5, {"NUM_KD_HORIZONS"}},
+        // The date mode stands twice; the last one the record gives counts.
+        {"EXAMPLE.PSM", 8, {"NUM_APP_BLOCKS", "APP_DATE_MODE", ""}, {{"null 1", ""}}},
+        {"EXAMPLE.PSM", 9, {"NAPS"}},
+        // The default list: depth, interception, share and hour are 0 where
+        // the record leaves them out.
+        {"EXAMPLE.PSM", 10, {"APPLICATION DAY(1)", "APPLICATION MONTH(1)", "APP_YEAR(1)", "APP_AMOUNT(1)", "", "", "", ""}},
         // Crop surface: a deposition left out is 0; penetration,
         // photodegradation, irradiation and laminar layer have defaults.
         {"EXAMPLE.PSM", 36, {"PLANT_MODEL", ""}},
