@@ -8,6 +8,7 @@
 #include "io/numeric.h"
 #include "state/channels.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 #include "water/flow.h"
 #include "water/water.h"
 
