@@ -27,12 +27,10 @@ bool stepped_on(const RunContext& ctx) {
     return m.MONTH >= 1 && d.REC_MONTH >= m.MONTH && d.REC_DAY >= m.DAY_OF_MONTH;
 }
 
-// ET method 0 takes the pan evaporation of every record the run steps on;
-// on one that gives none (negative: not given) it would take a negative
-// evapotranspiration. Method 2 is the method for weather with such gaps.
-void check_pan_evaporation(RunContext& ctx) {
+// The box of a record without pan evaporation under ET method 0 (below);
+// kept out of line, so that the check of every record stays a comparison.
+[[noreturn, gnu::cold, gnu::noinline]] void pan_evaporation_missing(RunContext& ctx) {
     const auto& met = ctx.MET;
-    if (met.ET_METHOD_FLAG != 0 || !(met.ET_INPUT < 0.0) || !stepped_on(ctx)) return;
     const auto& F = ctx.files;
     input_stop(ctx, {"ET METHOD 0 (PAN EVAPORATION): RECORD " + std::to_string(F.record_number(kWeatherUnit)) +
                          " OF FILE " + F.name(kWeatherUnit) + " GIVES NO PAN EVAPORATION",
@@ -80,7 +78,11 @@ void check_weather_record(RunContext& ctx, double air_temp_read) {
                           air_temp_read, met.AIR_TEMP_AMPLITUDE, met.REL_HUMIDITY},
                          met.TEMPERATURE_SHIFT);
     input::check(ctx, kWeatherUnit, weather_domain::RADIATION, met.RADIATION);
-    check_pan_evaporation(ctx);
+    // ET method 0 takes the pan evaporation of every record the run steps
+    // on; on one that gives none (negative: not given) it would take a
+    // negative evapotranspiration. Method 2 is the method for weather with
+    // such gaps.
+    if (met.ET_METHOD_FLAG == 0 && met.ET_INPUT < 0.0 && stepped_on(ctx)) pan_evaporation_missing(ctx);
 }
 
 }  // namespace tarno
