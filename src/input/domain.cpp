@@ -41,7 +41,8 @@ namespace {
                                 const std::string& where, const std::string& domain) {
     const std::string said =
         "value " + value_text(value) + " of " + what + " in " + where + " lies outside its domain (" + domain + ")";
-    input_stop(ctx, {"VALUE " + value_text(value) + " OF " + what + " IN " + where, "LIES OUTSIDE ITS DOMAIN: " + domain},
+    input_stop(ctx,
+               {"VALUE " + value_text(value) + " OF " + what + " IN " + where, "LIES OUTSIDE ITS DOMAIN: " + domain},
                console ? said : said + "; see ECHO.TRN", console ? kControlReaderBox : kReaderBox);
 }
 
