@@ -14,7 +14,7 @@
 #include "state/channels.h"
 #include "state/context.h"
 #include "state/depth_walk.h"
-#include "water/flow.h"
+#include "state/input_stop.h"
 
 namespace tarno {
 
@@ -257,7 +257,6 @@ void set_compartment(RunContext& ctx, const HorizonValues& v, int K, int Hu, int
 [[noreturn]] void stop_horizons_too_thick(RunContext& ctx, int m, int H, double summed, double hct) {
     const auto& M = ctx.MISC;
     const std::string line = "FATAL ERROR: SUM OF HORIZON THICKNESSES (" + io::edit_I(m, 4) + ") EXCEEDS CORE DEPTH";
-    ctx.files.write(kEchoUnit, io::error_box({line}));
     const bool alone = H == M.NHORIZ;
     const std::string horizons =
         alone ? "the deepest horizon (" + std::to_string(H) + ")"
@@ -268,9 +267,9 @@ void set_compartment(RunContext& ctx, const HorizonValues& v, int K, int Hu, int
                                 : " fill " + std::to_string(m) + " compartments, each horizon of its own thickness")
             : horizons + (alone ? " is " : " add up to ") + io::value_text(summed) + " cm, " + std::to_string(m) +
                   " compartments of " + io::value_text(hct) + " cm";
-    stop(kExitErrorBox, io::one_line({line}) + "; see ECHO.TRN (the number counts compartments: " + counted +
-                            ", and the grid has " + std::to_string(ctx.HYDR.NCOM2) +
-                            ", the surface compartment included)");
+    input_stop(ctx, {line},
+               io::one_line({line}) + "; see ECHO.TRN (the number counts compartments: " + counted +
+                   ", and the grid has " + std::to_string(ctx.HYDR.NCOM2) + ", the surface compartment included)");
 }
 
 // On the uniform grid the horizons below the top one keep their thickness

@@ -13,6 +13,7 @@
 #include "io/read.h"
 #include "io/stop.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno {
 
@@ -29,11 +30,9 @@ const io::Layout CONSOLE_BANNER{
     "29X,'TARNO 4.01  (VERSION Mar 2012)',/,/,/,/)"};
 const io::Layout SIMULATION_TIME_LINE{
     "(15X,'SIMULATION TIME: ',I2,' YEARS (',I2,'.',I2,'. -- ',I2,'.',I2,'.)',/,/,/)"};
-const io::Layout PLOT_LIMIT_BOX{
-    "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,' NPLOTS VALUE OF ',I5,"
-    "' IS GREATER THAN 180',/,/,/,1X,110('*'))"};
-const io::Layout INPUT_STATUS_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,A,/,/,/,1X,110('*'))"};
+// The message of the time-series limit box, which has two empty records
+// before "E R R O R"; the input status box holds one of INPUT_STATUS_MESSAGE.
+const io::Layout PLOT_LIMIT_MESSAGE{"(' NPLOTS VALUE OF ',I5,' IS GREATER THAN 180')"};
 const io::Layout EDITION_BANNER{"('*** MIRAXTARNO ',I2,'.',I2,'.',I2,' *** (TARNO ',A,')')"};
 
 // Messages of the limits that the run control file and the soil must keep;
@@ -82,9 +81,9 @@ std::string control_record(const RunContext& ctx) {
 // the console (the echo file is not open yet), its message in one line to
 // standard error with the record it stands in.
 [[noreturn]] void console_box_stop(RunContext& ctx, const io::Layout& message, std::initializer_list<io::Item> items) {
-    ctx.console.write(io::error_box(message, items));
-    stop(kExitErrorBox, control_record(ctx) + ": " + io::one_line(io::format(message, items)) +
-                            " (error box on the console)");
+    const std::vector<std::string> lines = io::record_lines(io::format(message, items));
+    input_stop(ctx, lines, control_record(ctx) + ": " + io::one_line(lines) + " (error box on the console)",
+               kControlBox);
 }
 
 // Days in a month in the longest year: a date of the run control file must
@@ -156,9 +155,10 @@ void read_control_file(RunContext& ctx) {
     input::check_on_console(ctx, kControlUnit, TILLAGE_DEPTH, misc.TILLAGE_DEPTH);
     misc.NPLOTS = series + misc.NPLOTS_EXTRA;
     if (misc.NPLOTS > MAX_PLOTS) {
-        ctx.console.write(io::format(PLOT_LIMIT_BOX, {misc.NPLOTS}));
-        stop(kExitErrorBox, control_record(ctx) + ": " + std::to_string(misc.NPLOTS) +
-                                " time series are more than 180 (error box on the console)");
+        input_stop(ctx, io::record_lines(io::format(PLOT_LIMIT_MESSAGE, {misc.NPLOTS})),
+                   control_record(ctx) + ": " + std::to_string(misc.NPLOTS) +
+                       " time series are more than 180 (error box on the console)",
+                   kControlReaderBox);
     }
 
     for (int i = 1; i <= misc.NPLOTS; ++i) {
@@ -236,13 +236,13 @@ void call_input_and_initialisation(RunContext& ctx) {
     procs.READIN(ctx);
     ctx.CROP.CROP_STAGE = 1;
     const int status = ctx.MISC.INPUT_ERROR;
-    if (status == 1 || status == 2)
-        ctx.files.write(kEchoUnit, io::format(INPUT_STATUS_BOX, {INPUT_STATUS_MESSAGE[status]}));
     if (status != 0) {
         // The box is as it stands; the line on standard error says where.
         const std::string& fault = ctx.input.INPUT_FAULT;
-        stop(kExitErrorBox, "the input could not be read (INPUT_ERROR " + std::to_string(status) + ")" +
-                                (fault.empty() ? "" : ": " + fault) + "; see ECHO.TRN");
+        const std::string said = "the input could not be read (INPUT_ERROR " + std::to_string(status) + ")" +
+                                 (fault.empty() ? "" : ": " + fault) + "; see ECHO.TRN";
+        if (status == 1 || status == 2) input_stop(ctx, {INPUT_STATUS_MESSAGE[status]}, said);
+        stop(kExitErrorBox, said);
     }
     check_unread_scenario_values(ctx);
     check_unread_substance_values(ctx);
@@ -258,10 +258,9 @@ void set_pf_curve(RunContext& ctx) {
     const double wp = h.WILTING_POINT(1);
     // Equal values give no finite curve: every later use of it would be
     // meaningless, so the run stops before the first day.
-    if (fc == wp) {
-        ctx.files.write(kEchoUnit, io::error_box(PF_CURVE_MESSAGE, {fc}));
-        stop(kExitErrorBox, "field capacity equals wilting point in compartment 1; see ECHO.TRN");
-    }
+    if (fc == wp)
+        input_stop(ctx, io::record_lines(io::format(PF_CURVE_MESSAGE, {fc})),
+                   "field capacity equals wilting point in compartment 1; see ECHO.TRN");
     h.PF_CURVE_B = std::log(2.1) / (fc - wp);
     h.PF_CURVE_A = SP_4_2 * std::exp(wp * h.PF_CURVE_B);
 }

@@ -2,10 +2,46 @@
 
 #include <string>
 
+#include "io/error_box.h"
 #include "state/channels.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno {
+
+namespace {
+
+// Whether the run steps on the weather record just read. While the driver
+// searches the first weather file for the start date, it passes over the
+// records before the first simulated day and steps on the first that is not
+// before it, as the search compares them (month and day each at least those
+// of the day). The read of year 1's first record for its leap year comes
+// before the first day is set (MONTH still 0): the search reads that record
+// again and judges it then. Once the start is found, every record read is
+// stepped on; a later year's first record is read for its leap year just
+// before it is read for the year's first day.
+bool stepped_on(const RunContext& ctx) {
+    const auto& d = ctx.driver;
+    const auto& m = ctx.MISC;
+    if (d.START_RECORD_FOUND != 0) return true;
+    return m.MONTH >= 1 && d.REC_MONTH >= m.MONTH && d.REC_DAY >= m.DAY_OF_MONTH;
+}
+
+// The box of a record without pan evaporation under ET method 0 (below);
+// kept out of line, so that the check of every record stays a comparison.
+[[noreturn, gnu::cold, gnu::noinline]] void pan_evaporation_missing(RunContext& ctx) {
+    const auto& met = ctx.MET;
+    const auto& F = ctx.files;
+    input_stop(ctx, {"ET METHOD 0 (PAN EVAPORATION): RECORD " + std::to_string(F.record_number(kWeatherUnit)) +
+                         " OF FILE " + F.name(kWeatherUnit) + " GIVES NO PAN EVAPORATION",
+                     "(ET_INPUT " + io::value_text(met.ET_INPUT) +
+                         ") - USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD",
+                     "(VALUE 3 OF THE EVAPOTRANSPIRATION RECORD, RECORD " +
+                         std::to_string(ctx.CROP.INITIAL_CROP_RECORD) + " OF FILE " +
+                         std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ")"});
+}
+
+}  // namespace
 
 void check_weather_values(RunContext& ctx, const WeatherValues& w, double shift) {
     namespace D = weather_domain;
@@ -42,6 +78,11 @@ void check_weather_record(RunContext& ctx, double air_temp_read) {
                           air_temp_read, met.AIR_TEMP_AMPLITUDE, met.REL_HUMIDITY},
                          met.TEMPERATURE_SHIFT);
     input::check(ctx, kWeatherUnit, weather_domain::RADIATION, met.RADIATION);
+    // ET method 0 takes the pan evaporation of every record the run steps
+    // on; on one that gives none (negative: not given) it would take a
+    // negative evapotranspiration. Method 2 is the method for weather with
+    // such gaps.
+    if (met.ET_METHOD_FLAG == 0 && met.ET_INPUT < 0.0 && stepped_on(ctx)) pan_evaporation_missing(ctx);
 }
 
 }  // namespace tarno

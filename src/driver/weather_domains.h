@@ -46,7 +46,10 @@ struct WeatherValues {
 void check_weather_values(RunContext& ctx, const WeatherValues& w, double shift);
 
 // Checks the driver's weather record just read: its values as above with
-// `air_temp_read` the air temperature before the shift, and the radiation.
+// `air_temp_read` the air temperature before the shift, and the radiation;
+// then, under ET method 0, that a record the run steps on gives its pan
+// evaporation (a record before the start date, which the run passes over,
+// need not).
 void check_weather_record(RunContext& ctx, double air_temp_read);
 
 }  // namespace tarno

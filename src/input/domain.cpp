@@ -6,8 +6,8 @@
 
 #include "input/frame.h"
 #include "io/error_box.h"
-#include "io/stop.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno::input {
 
@@ -39,17 +39,11 @@ namespace {
 
 [[noreturn]] void stop_with_box(RunContext& ctx, bool console, const std::string& what, double value,
                                 const std::string& where, const std::string& domain) {
-    const std::string line1 = "VALUE " + value_text(value) + " OF " + what + " IN " + where;
-    const std::string line2 = "LIES OUTSIDE ITS DOMAIN: " + domain;
-    const std::string box = io::error_box({line1, line2}, 2, 10);
-    if (console) {
-        ctx.console.write(box);
-        stop(kExitErrorBox, "value " + value_text(value) + " of " + what + " in " + where +
-                                " lies outside its domain (" + domain + ")");
-    }
-    ctx.files.write(kEchoUnit, box);
-    stop(kExitErrorBox, "value " + value_text(value) + " of " + what + " in " + where + " lies outside its domain (" +
-                            domain + "); see ECHO.TRN");
+    const std::string said =
+        "value " + value_text(value) + " of " + what + " in " + where + " lies outside its domain (" + domain + ")";
+    input_stop(ctx,
+               {"VALUE " + value_text(value) + " OF " + what + " IN " + where, "LIES OUTSIDE ITS DOMAIN: " + domain},
+               console ? said : said + "; see ECHO.TRN", console ? kControlReaderBox : kReaderBox);
 }
 
 }  // namespace
@@ -83,11 +77,12 @@ void not_read_stop(RunContext& ctx, const std::string& what, std::initializer_li
     if (lines.empty()) lines.emplace_back();
     lines.front() = what + " WAS NOT READ: " + lines.front();
     lines.push_back(domain.empty() ? std::string("IT MUST BE GIVEN") : "IT MUST BE GIVEN WITHIN ITS DOMAIN: " + domain);
-    ctx.files.write(kEchoUnit, io::error_box(lines, 2, 10));
-    stop(kExitErrorBox, what + " was not read: " + why_said +
-                            (domain.empty() ? std::string("; it must be given")
-                                            : "; it must be given within its domain (" + domain + ")") +
-                            "; see ECHO.TRN");
+    input_stop(ctx, lines,
+               what + " was not read: " + why_said +
+                   (domain.empty() ? std::string("; it must be given")
+                                   : "; it must be given within its domain (" + domain + ")") +
+                   "; see ECHO.TRN",
+               kReaderBox);
 }
 
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,

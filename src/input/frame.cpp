@@ -6,6 +6,7 @@
 #include "io/error_box.h"
 #include "io/stop.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno::input {
 
@@ -98,16 +99,17 @@ bool new_input_version(const Text<15>& version) {
 }
 
 void echo_stop(RunContext& ctx, std::string_view records, std::string message) {
-    ctx.files.write(kEchoUnit, records);
-    stop(kExitErrorBox, std::move(message));
+    input_stop_records(ctx, records, std::move(message));
 }
 
 void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
-    echo_stop(ctx, io::error_box(lines, 2, 10), io::one_line(lines) + "; see ECHO.TRN");
+    const std::span<const std::string> all(lines.begin(), lines.size());
+    input_stop(ctx, all, see_echo(all), kReaderBox);
 }
 
 void limit_stop(RunContext& ctx, const io::Layout& layout, std::initializer_list<io::Item> items) {
-    echo_stop(ctx, io::error_box(layout, items, 2, 10), io::one_line(io::format(layout, items)) + "; see ECHO.TRN");
+    const std::vector<std::string> lines = io::record_lines(io::format(layout, items));
+    input_stop(ctx, lines, see_echo(lines), kReaderBox);
 }
 
 }  // namespace tarno::input

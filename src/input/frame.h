@@ -107,7 +107,8 @@ void skip_records(RunContext& ctx, int unit, int n, FaultRule rule = kCommon);
 // A count beyond the capacity of the state records: writes the error box
 // (two empty records before "E R R O R") holding `lines` to the echo file and
 // stops the run (exit status kExitErrorBox; standard error repeats the
-// box's message in one line).
+// box's message in one line). Both forms are the readers' form of
+// input_stop (state/input_stop.h).
 [[noreturn]] void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines);
 // The same with the message lines written by a layout, e.g.
 // limit_stop(ctx, NDC_LIMIT_LINE, {NDC, 402}); each record of the layout is
@@ -126,8 +127,8 @@ void check_kd_horizon_count(RunContext& ctx);
 bool new_input_version(const Text<15>& version);
 
 // Writes `records` (each ending in '\n') to the echo file and stops the run
-// like a limit box (used for stops that write a single line, not a box);
-// `message` is the line for standard error.
+// like a limit box (used for stops that write a single line or part of a
+// box); `message` is the line for standard error. See input_stop_records.
 [[noreturn]] void echo_stop(RunContext& ctx, std::string_view records, std::string message);
 
 }  // namespace tarno::input

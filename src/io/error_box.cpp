@@ -5,14 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "io/console.h"
+
 namespace tarno::io {
 
 std::string error_box(std::span<const std::string> lines, int empty_before, int indent) {
+    std::vector<std::string> shown;
+    shown.reserve(lines.size());
+    for (const std::string& l : lines) shown.push_back(escape_controls(l));
     const std::string stars = " " + std::string(110, '*') + "\n";
     std::string s = stars + stars;
     s.append(static_cast<std::size_t>(empty_before), '\n');
     s += std::string(50, ' ') + "E R R O R\n\n";
-    for (const std::string& l : lines) s += std::string(static_cast<std::size_t>(indent), ' ') + l + "\n";
+    for (const std::string& l : fit_to_box(shown, indent))
+        s += std::string(static_cast<std::size_t>(indent), ' ') + l + "\n";
     s += "\n\n";
     s += stars;
     return s;
@@ -23,16 +29,19 @@ std::string error_box(std::initializer_list<std::string> lines, int empty_before
 }
 
 std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before, int indent) {
-    const std::string text = format(message, items);
+    return error_box(record_lines(format(message, items)), empty_before, indent);
+}
+
+std::vector<std::string> record_lines(std::string_view records) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.emplace_back(text, start, end - start);
+    while (start < records.size()) {
+        std::size_t end = records.find('\n', start);
+        if (end == std::string_view::npos) end = records.size();
+        lines.emplace_back(records.substr(start, end - start));
         start = end + 1;
     }
-    return error_box(lines, empty_before, indent);
+    return lines;
 }
 
 std::vector<std::string> fit_to_box(std::span<const std::string> lines, int indent) {
@@ -43,8 +52,16 @@ std::vector<std::string> fit_to_box(std::span<const std::string> lines, int inde
         while (rest.size() > width) {
             const std::size_t blank = rest.rfind(' ', width);
             if (blank == std::string_view::npos || blank == 0) {
-                out.emplace_back(rest.substr(0, width));
-                rest.remove_prefix(width);
+                // A control byte shown escaped (\xNN) stays whole.
+                std::size_t cut = width;
+                for (std::size_t k = 1; k <= 3; ++k) {
+                    if (rest[cut - k] == '\\' && rest[cut - k + 1] == 'x' && cut - k + 4 <= rest.size()) {
+                        cut -= k;
+                        break;
+                    }
+                }
+                out.emplace_back(rest.substr(0, cut));
+                rest.remove_prefix(cut);
                 continue;
             }
             out.emplace_back(rest.substr(0, rest.find_last_not_of(' ', blank) + 1));
@@ -84,10 +101,14 @@ std::string one_line(std::string_view records) {
     return s;
 }
 
-std::string one_line(std::initializer_list<std::string> lines) {
+std::string one_line(std::span<const std::string> lines) {
     std::string s;
     for (const std::string& l : lines) append_trimmed(s, l);
     return s;
+}
+
+std::string one_line(std::initializer_list<std::string> lines) {
+    return one_line(std::span<const std::string>(lines.begin(), lines.size()));
 }
 
 }  // namespace tarno::io

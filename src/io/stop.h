@@ -4,6 +4,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tarno {
 
@@ -17,14 +18,17 @@ inline constexpr int kExitInternal = 4;    // index out of range, value not conv
 class Stop : public std::runtime_error {
 public:
     Stop(int status, std::string message)
-        : std::runtime_error(message), status_(status) {}
+        : std::runtime_error(message), status_(status), message_(std::move(message)) {}
     int status() const { return status_; }
     // The one line for standard error; empty when the run has already said
-    // all it has to say in its files or on the console.
-    std::string message() const { return what(); }
+    // all it has to say in its files or on the console. Kept whole: a value
+    // it quotes from an input file may hold any byte, a NUL byte included
+    // (what() would end there); main shows control bytes escaped.
+    const std::string& message() const { return message_; }
 
 private:
     int status_;
+    std::string message_;
 };
 
 // Every stop says on standard error why the run ends, in one line.

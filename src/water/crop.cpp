@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "io/error_box.h"
 #include "io/numeric.h"
-#include "io/stop.h"
-#include "state/channels.h"
 #include "state/context.h"
 #include "state/depth_walk.h"
+#include "state/input_stop.h"
 #include "water/crop.h"
 #include "water/flow.h"
 #include "water/water.h"
@@ -45,12 +43,6 @@ void check_crop_in_force(RunContext& ctx, int period, bool has_row) {
 }
 
 }  // namespace
-
-void input_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
-    if (ctx.files.is_open(kEchoUnit))
-        ctx.files.write(kEchoUnit, io::error_box(io::fit_to_box({lines.begin(), lines.size()})));
-    stop(kExitErrorBox, io::one_line(lines) + "; see ECHO.TRN");
-}
 
 int days_to_maturity(int emergence_day, int emergence_year, int maturation_day,
                      int maturation_year) {

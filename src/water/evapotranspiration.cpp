@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "io/error_box.h"
 #include "io/numeric.h"
-#include "state/channels.h"
+#include "io/stop.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 #include "water/flow.h"
 #include "water/water.h"
 
@@ -55,22 +55,6 @@ double haude_method(RunContext& ctx, int k) {
                          ")"});
     return (1.0 - 0.01 * ctx.MET.REL_HUMIDITY) * ctx.HYDR.HAUDE_FACTOR(k, ctx.MISC.MONTH) *
            ES(ctx.MET.TEMP_HAUDE) * 0.1;
-}
-
-// Method 0 takes the pan evaporation of every record; on a record that gives
-// none (negative: not given) it would take no evapotranspiration at all.
-// Method 2 is the method for weather with such gaps.
-[[noreturn]] void pan_evaporation_missing(RunContext& ctx) {
-    const auto& F = ctx.files;
-    const std::string record = F.is_open(kWeatherUnit) ? "RECORD " + std::to_string(F.record_number(kWeatherUnit)) +
-                                                             " OF FILE " + F.name(kWeatherUnit)
-                                                       : "THE WEATHER RECORD";
-    input_stop(ctx, {"ET METHOD 0 (PAN EVAPORATION): " + record + " GIVES NO PAN EVAPORATION",
-                     "(ET_INPUT " + io::value_text(ctx.MET.ET_INPUT) +
-                         ") - USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD",
-                     "(VALUE 3 OF THE EVAPOTRANSPIRATION RECORD, RECORD " +
-                         std::to_string(ctx.CROP.INITIAL_CROP_RECORD) + " OF FILE " +
-                         std::string(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()) + ")"});
 }
 
 }  // namespace
@@ -122,7 +106,12 @@ void EVPOTR(RunContext& ctx) {
     double pet = 0.0;
     switch (method) {
         case 0:
-            if (M.ET_INPUT < 0.0) pan_evaporation_missing(ctx);
+            // The weather reader stops on a record without pan evaporation
+            // (negative) that a step of method 0 takes; one reaching here
+            // would give a negative evapotranspiration.
+            if (M.ET_INPUT < 0.0)
+                stop(kExitInternal, "ET method 0 reached a weather record without pan evaporation, which the "
+                                    "weather reader lets pass only for records the run does not step on");
             pet = KC(ctx) * M.ET_INPUT;
             break;
         case 1: pet = temperature_method(ctx); break;

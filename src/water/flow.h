@@ -1,6 +1,5 @@
 // Helpers of the surface-water, evapotranspiration and water-flow routines.
 #pragma once
-#include <initializer_list>
 #include <string>
 
 namespace tarno {
@@ -16,12 +15,6 @@ double ES(double T);
 // the error box with `message` to the water report when it is open, then
 // stops with the same message.
 [[noreturn]] void water_limit_stop(RunContext& ctx, const std::string& message);
-
-// Ends the run on a scenario, crop or crop catalogue input that the run is
-// about to use and cannot: writes the error box with the message `lines` to
-// the echo file when it is open (a line too long for the box goes on in the
-// next), then stops with them in one line, pointing at the echo file.
-[[noreturn]] void input_stop(RunContext& ctx, std::initializer_list<std::string> lines);
 
 // Checks that the column of NCOM2 compartments fits the per-compartment
 // arrays, element NCOM2 + 1 included.

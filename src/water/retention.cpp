@@ -9,6 +9,7 @@
 #include "io/format.h"
 #include "state/channels.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -7,6 +7,7 @@
 #include "io/stop.h"
 #include "state/channels.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 #include "water/flow.h"
 #include "water/water.h"
 

@@ -19,11 +19,12 @@
 
 namespace tarno::testing {
 
-// One change of an input file of the copy: the first `from` becomes `to`.
+// One change of an input file of the copy: the first `from` becomes `to`
+// (which may hold any byte, a NUL byte included).
 struct Edit {
     const char* file;
     const char* from;
-    const char* to;
+    std::string to;
 };
 
 struct ProgramOutcome {

@@ -450,6 +450,80 @@ TEST(YearLoop, EndOfAWeatherFileEndsTheRunEarly) {
     }
 }
 
+// ET method 0 takes the pan evaporation (columns 18-27) of every record the
+// run steps on: the weather reader stops on one that gives none (negative),
+// naming the file and the record, and passes over the records before the
+// start date (the first record too, which it reads first for the leap year).
+TEST(WeatherRecord, PanEvaporationOfMethodZeroOnTheRecordsTheRunStepsOn) {
+    struct Case {
+        const char* what;
+        int method, start_day, end_day, years;
+        std::vector<int> hourly_days;
+        std::vector<std::pair<int, int>> gaps;  // (year, line) of a record whose pan evaporation is `pan`
+        const char* pan;
+        int status;
+        const char* record;  // "RECORD n OF FILE f" of the box
+        std::size_t days;    // days begun (PLGROW)
+    };
+    const Case cases[] = {
+        {"records before the start date", 0, 5, 6, 1, {}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, "-1.0", kExitNormal, "", 2},
+        {"the start date's record", 0, 5, 6, 1, {}, {{1, 6}}, "-1.0", kExitErrorBox, "RECORD 6 OF FILE weather1.met",
+         0},
+        {"a later day", 0, 1, 5, 1, {}, {{1, 4}}, "-0.001", kExitErrorBox, "RECORD 4 OF FILE weather1.met", 2},
+        {"an hour of an hourly day", 0, 1, 3, 1, {2}, {{1, 7}}, "-1.0", kExitErrorBox,
+         "RECORD 7 OF FILE weather1.met", 2},
+        {"the first record of year 2", 0, 1, 5, 2, {}, {{2, 2}}, "-1.0", kExitErrorBox,
+         "RECORD 2 OF FILE weather2.met", 365},
+        {"-0 is given", 0, 1, 5, 1, {}, {{1, 4}}, "-0.0", kExitNormal, "", 5},
+        {"method 2 takes the temperature method there", 2, 1, 5, 1, {}, {{1, 2}, {1, 4}}, "-1.0", kExitNormal, "",
+         5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ScratchDir dir;
+        Scenario s;
+        s.num_years = k.years;
+        s.start_day = k.start_day;
+        s.end_day = k.end_day;
+        s.end_month = 1;
+        for (int y = 1; y <= k.years; ++y) {
+            std::string text = weather_year(y, 365, {}, k.hourly_days);
+            for (const auto& [year, line] : k.gaps) {
+                if (year != y) continue;
+                std::size_t at = 0;
+                for (int n = 1; n < line; ++n) at = text.find('\n', at) + 1;
+                char field[11];
+                std::snprintf(field, sizeof field, "%10s", k.pan);
+                text.replace(at + 17, 10, field);
+            }
+            s.weather.push_back(text);
+        }
+        s.write(dir);
+        Recorder rec;
+        rec.init = [&k](RunContext& c) {
+            c.MET.ET_METHOD_FLAG = k.method;
+            c.CROP.INITIAL_CROP_RECORD = 2;
+            c.CHAR.SCENARIO_FILE_NAME = "scen.dat";
+        };
+        RunResult r = run_in(dir, &rec);
+        EXPECT_EQ(r.status, k.status) << r.err;
+        EXPECT_EQ(rec.plgrow_days.size(), k.days);
+        if (k.status == kExitNormal) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        const std::string lines[] = {
+            std::string("ET METHOD 0 (PAN EVAPORATION): ") + k.record + " GIVES NO PAN EVAPORATION",
+            std::string("(ET_INPUT ") + (k.pan[1] == '1' ? "-1" : "-0.001") +
+                ") - USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD",
+            "(VALUE 3 OF THE EVAPOTRANSPIRATION RECORD, RECORD 2 OF FILE scen.dat)"};
+        EXPECT_EQ(r.err, "tarno: " + lines[0] + " " + lines[1] + " " + lines[2] + "; see ECHO.TRN\n");
+        EXPECT_EQ(dir.file("ECHO.TRN"), stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
+                                            std::string(10, ' ') + lines[0] + "\n" + std::string(10, ' ') + lines[1] +
+                                            "\n" + std::string(10, ' ') + lines[2] + "\n\n\n" + stars());
+    }
+}
+
 TEST(WeatherRecord, FieldsShiftAndHumidity) {
     ScratchDir dir;
     write_file(dir.run() / "w.met",

@@ -25,8 +25,11 @@ struct Case {
     int weather_records = -1;  // >= 0: the first weather file cut to that many records
     const char* warning = nullptr;  // when given: the warning lines of standard error, exactly
     std::vector<std::string> echo{};  // texts ECHO.TRN holds
-    bool without_pan = false;  // every weather record gives no pan evaporation (-1.0 in columns 18-27)
+    std::pair<int, int> without_pan{};  // lines of the weather files that give no pan evaporation
 };
+
+// Every record of a weather file, its title line aside.
+const std::pair<int, int> kEveryRecord{2, 1 << 20};
 
 // The example's crop periods: their count and rotation records (lines 9 to
 // 35 of its scenario file), which a field without crop periods replaces by
@@ -38,16 +41,28 @@ std::string example_crop_periods() {
     return from == std::string::npos || to == std::string::npos ? "" : scn.substr(from, to - from);
 }
 
-// Columns 18-27 of every record of the copy's weather files: -1.0, no pan
-// evaporation.
-void remove_pan_evaporation(const ExampleCopy& c) {
+// Columns 18-27 of the lines `from` to `to` of the copy's weather files:
+// -1.0, no pan evaporation.
+void remove_pan_evaporation(const ExampleCopy& c, std::pair<int, int> lines) {
     for (const auto& entry : std::filesystem::directory_iterator(c.dir() / "weather")) {
-        std::vector<std::string> lines = ExampleCopy::split(read_file(entry.path()));
-        std::string text = lines[0] + "\n";
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            text += lines[i].replace(17, 10, "      -1.0") + "\n";
+        const std::vector<std::string> records = ExampleCopy::split(read_file(entry.path()));
+        std::string text;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const int line = static_cast<int>(i) + 1;
+            std::string r = records[i];
+            if (line >= lines.first && line <= lines.second) r.replace(17, 10, "      -1.0");
+            text += r + "\n";
+        }
         ExampleCopy::write(entry.path(), text);
     }
+}
+
+// The lines of the last error box in `text`, from its two opening lines of
+// asterisks on (none when it holds no box).
+std::vector<std::string> last_box(const std::string& text) {
+    const std::string stars = " " + std::string(110, '*') + "\n";
+    const std::size_t at = text.rfind(stars + stars);
+    return at == std::string::npos ? std::vector<std::string>{} : ExampleCopy::split(text.substr(at));
 }
 
 // The lines of standard error that are not warnings.
@@ -140,6 +155,12 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         "\n     RECORD 124 OF WEATHER FILE weather/Y1975.MET, HOUR 24 OF THE HOURLY DAY (10/ 4/75) FROM RECORD 101,\n",
         "\n     - A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS 24 RECORDS WITH ITS DATE AND SUCH A FLAG"
         "\n\n\n"};
+    const Edit method_0{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"};
+    std::string long_name;
+    for (int i = 0; i < 39; ++i) long_name += "./";
+    long_name += "/EXAMPLE.PSM";  // 90 characters, the example's file
+    const std::string long_said =
+        "tarno: value -1 of APP_DEPTH(1) in RECORD 10 OF FILE " + long_name + " lies outside its domain (0 TO 1000000)";
     const Case cases[] = {
         {"normal end", {}, kExitNormal, ""},
         // Run control file: boxes on the console.
@@ -213,10 +234,25 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "ET METHOD 0 (PAN EVAPORATION): RECORD 2 OF FILE weather/Y1975.MET GIVES NO PAN EVAPORATION (ET_INPUT -1) - "
          "USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD (VALUE 3 OF THE EVAPOTRANSPIRATION "
          "RECORD, RECORD 2 OF FILE EXAMPLE.SCN); see ECHO.TRN",
-         1, -1, nullptr, {}, true},
+         1, -1, nullptr, {}, kEveryRecord},
         {"ET method 2 without pan evaporation", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  2"}}, kExitNormal, "",
-         1, -1, nullptr, {}, true},
+         1, -1, nullptr, {}, kEveryRecord},
         {"ET method 0", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.45  0"}}, kExitNormal, ""},
+        // Method 0 needs the pan evaporation of the records the run steps on
+        // alone: not of those before the start date (1 June: lines 2 to 152,
+        // the first one read for the leap year too), nor of those that the
+        // initialisation reads only for the start temperature (a run of
+        // January to March: lines 92 on).
+        {"ET method 0 without pan evaporation before the start date",
+         {method_0, {"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"}}, kExitNormal, "", 1, -1, nullptr, {},
+         {2, 152}},
+        {"ET method 0 without pan evaporation on the start date",
+         {method_0, {"TARNO.INP", "  1  1  1 31 12", "  1  1  6 31 12"}}, kExitErrorBox,
+         "ET METHOD 0 (PAN EVAPORATION): RECORD 153 OF FILE weather/Y1975.MET GIVES NO PAN EVAPORATION", 1, -1,
+         nullptr, {}, {153, 153}},
+        {"ET method 0 without pan evaporation after the end date",
+         {method_0, {"TARNO.INP", "  1  1  1 31 12", "  1  1  1 31  3"}}, kExitNormal, "", 1, -1, nullptr, {},
+         {92, kEveryRecord.second}},
         // Field capacity and wilting point from the regression on texture
         // (theta flag 1): pure sand at bulk density 2.25 gives field capacity
         // below the wilting point; at 1.45 the run goes on.
@@ -269,6 +305,22 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "\"EXAMPLE.PSM\"; see ECHO.TRN"},
         {"application day -5 in year 2", {{"EXAMPLE.PSM", "\n25   5   2", "\n-5   5   2"}}, kExitErrorBox,
          "DAY    -5 OF APPLICATION RECORD     2 OF BLOCK   1 IS NOT A DAY 1 TO 31 in record 11 of file"},
+        // A box line longer than the frame goes on in the next line: the
+        // name of the substance file, a path of 90 characters.
+        {"application depth -1 in a file of a long name",
+         {{"TARNO.INP", "\nEXAMPLE.PSM\n", "\n" + long_name + "\n"},
+          {"EXAMPLE.PSM", "\n10   5   1  1.00  0.0", "\n10   5   1  1.00  -1.0"}},
+         kExitErrorBox, long_said.c_str(), 1, -1, nullptr,
+         {"\n          VALUE -1 OF APP_DEPTH(1) IN RECORD 10 OF FILE\n          " + long_name +
+          "\n          LIES OUTSIDE ITS DOMAIN: 0 TO 1000000\n\n\n"}},
+        // A control byte of a value that a line quotes is shown escaped, on
+        // standard error and in the box: a NUL byte in an amount.
+        {"NUL byte in an application amount",
+         {{"EXAMPLE.PSM", "\n10   5   1  1.00", std::string("\n10   5   1  1.") + '\0' + "00"}}, kExitErrorBox,
+         "tarno: APP_AMOUNT(1) was not read: record 10 of file EXAMPLE.PSM is unreadable from value 4 (\"1.\\x0000\") "
+         "on; it must be given within its domain (AT LEAST 0 (AND AT MOST 1.0E+15)); see ECHO.TRN",
+         1, -1, nullptr, {"\n          APP_AMOUNT(1) WAS NOT READ: RECORD 10 OF FILE EXAMPLE.PSM IS UNREADABLE FROM "
+                          "VALUE 4 (\"1.\\x0000\") ON\n"}},
         // An amount: one the record does not give, one it holds but that
         // cannot be read, also in a replacing list.
         {"application amount cut off by a slash", {{"EXAMPLE.PSM", "\n10   5   1  1.00  0.0", "\n10   5   1 /"}},
@@ -365,13 +417,21 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
             for (int i = 0; i <= k.weather_records; ++i) cut += lines[static_cast<std::size_t>(i)] + "\n";
             ExampleCopy::write(c.dir() / "weather/Y1975.MET", cut);
         }
-        if (k.without_pan) remove_pan_evaporation(c);
+        if (k.without_pan.first > 0) remove_pan_evaporation(c, k.without_pan);
         const ProgramOutcome o = c.run();
         EXPECT_EQ(o.status, k.status) << o.err;
         if (k.warning) {
             EXPECT_EQ(warnings(o.err), k.warning);
         }
         for (const std::string& text : k.echo) EXPECT_NE(c.file("ECHO.TRN").find(text), std::string::npos) << text;
+        // Every box keeps within its frame, its control bytes escaped.
+        const std::string echo = c.file("ECHO.TRN");
+        for (const std::string* text : {&o.out, &echo}) {
+            for (const std::string& line : last_box(*text)) {
+                EXPECT_LE(line.size(), 111u) << line;
+                for (char b : line) EXPECT_FALSE((b >= 0 && b < 32 && b != '\t') || b == 127) << line;
+            }
+        }
         const std::vector<std::string> said = reasons(o.err);
         if (k.status == kExitNormal) {
             EXPECT_TRUE(said.empty()) << o.err;

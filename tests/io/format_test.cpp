@@ -171,11 +171,13 @@ TEST(ErrorBox, WriterMatchesTheLayouts) {
 
 // Lines wider than the box (111 columns less the indent) go on in the next
 // line: broken at the last blank within the width, or at the width where
-// there is none; lines that fit stay as they are.
+// there is none (not inside an escaped control byte); lines that fit stay as
+// they are.
 TEST(ErrorBox, LinesAreFittedToTheFrame) {
     const std::string fits = std::string(100, 'a') + " b";  // 102 columns: the blank is the 101st
     const std::string name(130, 'N');
-    const std::vector<std::string> lines{"SHORT", std::string(101, 'x'), fits, "OF FILE " + name + ":"};
+    const std::string escaped = std::string(99, 'x') + "\\x01yy";  // the width would cut "\\x" from "01"
+    const std::vector<std::string> lines{"SHORT", std::string(101, 'x'), fits, "OF FILE " + name + ":", escaped};
     const std::vector<std::string> got = fit_to_box(lines);
     const std::vector<std::string> want{"SHORT",
                                         std::string(101, 'x'),
@@ -183,9 +185,21 @@ TEST(ErrorBox, LinesAreFittedToTheFrame) {
                                         "b",
                                         "OF FILE",
                                         std::string(101, 'N'),
-                                        std::string(29, 'N') + ":"};
+                                        std::string(29, 'N') + ":",
+                                        std::string(99, 'x'),
+                                        "\\x01yy"};
     EXPECT_EQ(got, want);
     for (const std::string& l : fit_to_box(lines, 5)) EXPECT_LE(l.size(), 106u) << l;
+
+    // The box writer fits every line it is given, its control bytes shown
+    // escaped first (a NUL and a carriage return of an input value): the
+    // escaped text is what counts for the width.
+    const std::string raw = std::string("VALUE 4 (\"1.") + '\0' + "00\r\") OF FILE " + name;
+    const std::string star = " " + stars110() + "\n";
+    EXPECT_EQ(error_box({raw}, 2),
+              star + star + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+                  "VALUE 4 (\"1.\\x0000\\x0d\") OF FILE\n" + std::string(10, ' ') + std::string(101, 'N') + "\n" +
+                  std::string(10, ' ') + std::string(29, 'N') + "\n\n\n" + star);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "io/stop.h"
 #include "state/context.h"
@@ -159,44 +157,19 @@ TEST(PotentialEvapotranspiration, HaudeFactorsOfACropWithoutCatalogueLine) {
     }
 }
 
-// Method 0 takes the pan evaporation of every record: on a step whose record
-// gives none (negative) it stops with a box that names the weather file and
-// record and points to method 2 (whose fallback the table above shows).
-TEST(PotentialEvapotranspiration, MethodZeroStopsOnARecordWithoutPanEvaporation) {
-    testing::TempDir dir("tarno-pan");
-    const std::string weather = (dir.path() / "Y1975.MET").string();
-    std::ofstream(weather, std::ios::binary) << "TITLE\nfirst\nsecond\nthird\n";
+// Method 0 takes the pan evaporation of every record. The weather reader
+// stops on a record without one (negative) that the run steps on, so such a
+// value reaching a step is a fault of the program: the step stops with
+// status 4 instead of taking a negative evapotranspiration.
+TEST(PotentialEvapotranspiration, MethodZeroNeverTakesANegativePanEvaporation) {
     for (double et_input : {-1.0, -0.001}) {
         auto ctx = et_context(0);
         ctx->MET.ET_INPUT = et_input;
-        ctx->CHAR.SCENARIO_FILE_NAME = "SOIL.SCN";
-        ctx->CROP.INITIAL_CROP_RECORD = 2;
-        ctx->files.open_read(2, weather);
-        std::string record;
-        for (int r = 1; r <= 3; ++r) ASSERT_TRUE(ctx->files.read_record(2, record));
-        testing::EchoFile echo(*ctx, "pan");
-        const std::vector<std::string> lines = {
-            "ET METHOD 0 (PAN EVAPORATION): RECORD 3 OF FILE " + weather + " GIVES NO PAN EVAPORATION",
-            std::string("(ET_INPUT ") + (et_input == -1.0 ? "-1" : "-0.001") +
-                ") - USE ET METHOD 2, WHICH TAKES THE TEMPERATURE METHOD ON SUCH A RECORD",
-            "(VALUE 3 OF THE EVAPOTRANSPIRATION RECORD, RECORD 2 OF FILE SOIL.SCN)"};
         try {
             EVPOTR(*ctx);
             ADD_FAILURE() << "no stop at " << et_input;
         } catch (const Stop& s) {
-            EXPECT_EQ(s.status(), kExitErrorBox);
-            EXPECT_EQ(s.message(), lines[0] + " " + lines[1] + " " + lines[2] + "; see ECHO.TRN");
-            // The scratch path makes the first line longer than the box holds:
-            // it goes on in the next line, and no line leaves the frame.
-            const std::string box = echo.text();
-            EXPECT_NE(box.find("\n          ET METHOD 0 (PAN EVAPORATION): RECORD 3 OF FILE"), std::string::npos);
-            EXPECT_NE(box.find("EVAPORATION\n          " + lines[1] + "\n          " + lines[2] + "\n"),
-                      std::string::npos)
-                << box;
-            for (std::size_t at = 0, end; at < box.size(); at = end + 1) {
-                end = box.find('\n', at);
-                EXPECT_LE(end - at, 111u) << box.substr(at, end - at);
-            }
+            EXPECT_EQ(s.status(), kExitInternal) << s.message();
         }
     }
 }
