@@ -17,6 +17,7 @@
 #include "io/stop.h"
 #include "state/clock.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 #include "water/water.h"
 
 namespace tarno {
@@ -34,10 +35,6 @@ const io::Layout PLOT_HEADER_NAMES{"(9X,180(3X,A4,3X))"};
 const io::Layout PLOT_HEADER_DEPTHS{"(9X,180(2X,F6.0,2X))"};
 const io::Layout PLOT_HEADER_COMPOUNDS{"(9X,180(2X,A6,2X))"};
 const io::Layout PROGRESS_LINE{"('+',15X,'CURRENT SIMULATION MONTH: ','    YEAR  ',I2,'  ',A)"};
-const io::Layout DATE_MISMATCH_BOX{
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',I2,'/',I2,"
-    "') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO NOT MATCH',/,/,/,"
-    "1X,110('*'))"};
 const io::Layout RECORD_DATE{"(I2,'/',I2,'/',I2)"};
 
 void read_weather_title(RunContext& ctx) {
@@ -92,17 +89,6 @@ void write_progress_line(RunContext& ctx) {
     ctx.console.write(io::format(PROGRESS_LINE, {ctx.MISC.YEAR_INDEX, name}));
 }
 
-void check_record_date(RunContext& ctx) {
-    const auto& m = ctx.MISC;
-    const auto& d = ctx.driver;
-    if (m.MONTH == d.REC_MONTH && d.REC_DAY == m.DAY_OF_MONTH) return;
-    ctx.files.write(kEchoUnit, io::format(DATE_MISMATCH_BOX, {m.DAY_OF_MONTH, m.MONTH, m.YEAR_INDEX, d.REC_DAY,
-                                                              d.REC_MONTH, d.REC_YEAR}));
-    stop(kExitErrorBox, "the date in record " + std::to_string(ctx.files.record_number(kWeatherUnit)) +
-                            " of weather file " + ctx.files.name(kWeatherUnit) +
-                            " does not match the simulation date; see ECHO.TRN");
-}
-
 // Day, month and two-digit year of a weather record.
 struct RecordDate {
     int month, day, year;
@@ -112,6 +98,23 @@ std::string date_text(const RecordDate& date) {
     std::string s = io::format(RECORD_DATE, {date.day, date.month, date.year});
     s.pop_back();  // the record's line end
     return s;
+}
+
+// The date box: the message lines at column 6, one empty record before
+// "E R R O R".
+constexpr BoxForm kDateBox{1, 5, false};
+
+void check_record_date(RunContext& ctx) {
+    const auto& m = ctx.MISC;
+    const auto& d = ctx.driver;
+    if (m.MONTH == d.REC_MONTH && d.REC_DAY == m.DAY_OF_MONTH) return;
+    input_stop(ctx,
+               {"SIMULATION DATE (" + date_text({m.MONTH, m.DAY_OF_MONTH, m.YEAR_INDEX}) +
+                    ") AND DATE IN METEOROLOGICAL FILE (" + date_text({d.REC_MONTH, d.REC_DAY, d.REC_YEAR}) + ")",
+                "DO NOT MATCH"},
+               "the date in record " + std::to_string(ctx.files.record_number(kWeatherUnit)) + " of weather file " +
+                   ctx.files.name(kWeatherUnit) + " does not match the simulation date; see ECHO.TRN",
+               kDateBox);
 }
 
 // Hours 2 to 24 of a day whose first record is hourly: each step takes the
@@ -138,8 +141,7 @@ void check_hour_record(RunContext& ctx, const RecordDate& day) {
         : !flag        ? std::string("LACKS THE HOURLY FLAG: COLUMNS 84-87 READ 0")
                        : "LACKS THE DAY'S DATE: " + dated,
         "- A DAY WHOSE FIRST RECORD HAS AN HOURLY FLAG OTHER THAN 0 IS 24 RECORDS WITH ITS DATE AND SUCH A FLAG"};
-    ctx.files.write(kEchoUnit, io::error_box(io::fit_to_box(lines, 5), 1, 5));
-    stop(kExitErrorBox, io::one_line({lines[0], lines[1], lines[2]}) + "; see ECHO.TRN");
+    input_stop(ctx, lines, see_echo(lines), kDateBox);
 }
 
 // Even split of a daily record over the steps of the day.
@@ -263,7 +265,7 @@ void prepare_step_weather(RunContext& ctx) {
             read_weather_record(ctx);
             weekly_irrigation(ctx, ctx.HYDR.ET_COMPARTMENTS);
             ctx.console.write(io::list_directed({ctx.CROP.CURRENT_CROP}));
-        } while (!(d.REC_MONTH >= misc.MONTH && d.REC_DAY >= misc.DAY_OF_MONTH));
+        } while (!record_reaches_start(ctx));
         d.START_RECORD_FOUND = 1;
         record_read = true;
     } else {

@@ -13,18 +13,15 @@ namespace {
 
 // Whether the run steps on the weather record just read. While the driver
 // searches the first weather file for the start date, it passes over the
-// records before the first simulated day and steps on the first that is not
-// before it, as the search compares them (month and day each at least those
-// of the day). The read of year 1's first record for its leap year comes
-// before the first day is set (MONTH still 0): the search reads that record
-// again and judges it then. Once the start is found, every record read is
-// stepped on; a later year's first record is read for its leap year just
-// before it is read for the year's first day.
+// records before the first simulated day and steps on the first that the
+// search takes (record_reaches_start). The read of year 1's first record for
+// its leap year comes before the first day is set (MONTH still 0): the
+// search reads that record again and judges it then. Once the start is
+// found, every record read is stepped on; a later year's first record is
+// read for its leap year just before it is read for the year's first day.
 bool stepped_on(const RunContext& ctx) {
-    const auto& d = ctx.driver;
-    const auto& m = ctx.MISC;
-    if (d.START_RECORD_FOUND != 0) return true;
-    return m.MONTH >= 1 && d.REC_MONTH >= m.MONTH && d.REC_DAY >= m.DAY_OF_MONTH;
+    if (ctx.driver.START_RECORD_FOUND != 0) return true;
+    return ctx.MISC.MONTH >= 1 && record_reaches_start(ctx);
 }
 
 // The box of a record without pan evaporation under ET method 0 (below);
@@ -42,6 +39,12 @@ bool stepped_on(const RunContext& ctx) {
 }
 
 }  // namespace
+
+bool record_reaches_start(const RunContext& ctx) {
+    const auto& d = ctx.driver;
+    const auto& m = ctx.MISC;
+    return d.REC_MONTH >= m.MONTH && d.REC_DAY >= m.DAY_OF_MONTH;
+}
 
 void check_weather_values(RunContext& ctx, const WeatherValues& w, double shift) {
     namespace D = weather_domain;

@@ -38,6 +38,11 @@ struct WeatherValues {
     double precipitation, et_input, temp_haude, air_temp, amplitude, humidity;
 };
 
+// The search for the first simulated day in the first weather file takes
+// the first record read whose month and day are each at least those of the
+// day (the record is not compared with the date itself).
+bool record_reaches_start(const RunContext& ctx);
+
 // Judges the values of the record last read from the weather channel,
 // naming file and record: the date, then the other values in their order.
 // `shift` is the temperature shift the run adds to the air temperature:
