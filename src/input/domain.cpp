@@ -95,10 +95,6 @@ void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, 
     not_given_stop(ctx, unit, r, target, name_of(d, index, index2), d.text());
 }
 
-void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index, int index2) {
-    not_given_stop(ctx, unit, r, r.ok() ? r.cut : r.item, name_of(d, index, index2), d.text());
-}
-
 void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int target, const std::string& what,
                     const std::string& domain) {
     const std::string record = std::to_string(r.record);

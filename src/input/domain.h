@@ -101,11 +101,6 @@ void check(RunContext& ctx, int unit, const Domain& d, double value, int index, 
 // value as not read, not by the value it kept.
 void check_read(RunContext& ctx, int unit, const io::ReadResult& r, int target, const Domain& d, double value,
                 int index = 0, int index2 = 0);
-// Stops with the box of a value the read `r` of `unit` did not reach,
-// whatever it holds: the box says why (an unreadable value, the end of the
-// file, a slash that ends the record).
-[[noreturn]] void unreached_stop(RunContext& ctx, int unit, const io::ReadResult& r, const Domain& d, int index = 0,
-                                 int index2 = 0);
 // Stops with the box of target `target` (from 1) of the read `r` of `unit`,
 // which the record did not give: the box says why (an unreadable value, the
 // end of the file, a slash that ends the record, a null value). `what` names

@@ -13,6 +13,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno {
 
@@ -93,15 +94,16 @@ std::string substance_file(const RunContext& ctx) {
 [[noreturn]] void kd_count_stop(RunContext& ctx) {
     const int nhoriz = ctx.MISC.NHORIZ;
     const int kd = ctx.PEST.NUM_KD_HORIZONS;
-    input::echo_stop(ctx, io::error_box(KD_COUNT_LINE, {nhoriz, kd}, 2, 10),
-                     io::one_line(io::format(KD_COUNT_LINE, {nhoriz, kd})) + ": record " +
-                         std::to_string(ctx.files.record_number(kScenarioUnit)) + " of file \"" +
-                         ctx.files.name(kScenarioUnit) + "\" gives " + std::to_string(nhoriz) +
-                         (nhoriz == 1 ? " horizon" : " horizons") + ", record " +
-                         std::to_string(ctx.input.KD_HORIZON_COUNT_RECORD) + " of file \"" +
-                         substance_file(ctx) + "\" " + std::to_string(kd) +
-                         (kd == 1 ? " horizon-wise sorption record" : " horizon-wise sorption records") +
-                         " per compound; see ECHO.TRN");
+    const std::vector<std::string> lines = io::record_lines(io::format(KD_COUNT_LINE, {nhoriz, kd}));
+    input_stop(ctx, lines,
+               io::one_line(lines) + ": record " + std::to_string(ctx.files.record_number(kScenarioUnit)) +
+                   " of file \"" + ctx.files.name(kScenarioUnit) + "\" gives " + std::to_string(nhoriz) +
+                   (nhoriz == 1 ? " horizon" : " horizons") + ", record " +
+                   std::to_string(ctx.input.KD_HORIZON_COUNT_RECORD) + " of file \"" + substance_file(ctx) + "\" " +
+                   std::to_string(kd) +
+                   (kd == 1 ? " horizon-wise sorption record" : " horizon-wise sorption records") +
+                   " per compound; see ECHO.TRN",
+               kReaderBox);
 }
 
 // A requested report writes its blocks by its period; any other period

@@ -20,6 +20,7 @@
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno {
 
@@ -195,10 +196,11 @@ private:
 
     // The box of a calendar date; standard error names the record's line.
     [[noreturn]] void date_stop(const io::Layout& line, std::initializer_list<io::Item> items) {
-        echo_stop(ctx_, io::error_box(line, items, 2, 10),
-                  io::one_line(io::format(line, items)) + " in record " +
-                      std::to_string(ctx_.files.record_number(U)) + " of file \"" + ctx_.files.name(U) +
-                      "\"; see ECHO.TRN");
+        const std::vector<std::string> lines = io::record_lines(io::format(line, items));
+        input_stop(ctx_, lines,
+                   io::one_line(lines) + " in record " + std::to_string(ctx_.files.record_number(U)) + " of file \"" +
+                       ctx_.files.name(U) + "\"; see ECHO.TRN",
+                   kReaderBox);
     }
 
     // A calendar date needs a day and a month of 1 or more, whatever its
