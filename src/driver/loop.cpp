@@ -10,7 +10,6 @@
 #include "driver/finite_guard.h"
 #include "driver/setup.h"
 #include "driver/weather_domains.h"
-#include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"

@@ -98,10 +98,6 @@ bool new_input_version(const Text<15>& version) {
     return version == "TARNO400" || version == "TARNO401" || version == "TARNO400TILLAGE";
 }
 
-void echo_stop(RunContext& ctx, std::string_view records, std::string message) {
-    input_stop_records(ctx, records, std::move(message));
-}
-
 void limit_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
     const std::span<const std::string> all(lines.begin(), lines.size());
     input_stop(ctx, all, see_echo(all), kReaderBox);

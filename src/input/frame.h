@@ -126,11 +126,6 @@ void check_kd_horizon_count(RunContext& ctx);
 // select the record variants of the scenario and substance readers.
 bool new_input_version(const Text<15>& version);
 
-// Writes `records` (each ending in '\n') to the echo file and stops the run
-// like a limit box (used for stops that write a single line or part of a
-// box); `message` is the line for standard error. See input_stop_records.
-[[noreturn]] void echo_stop(RunContext& ctx, std::string_view records, std::string message);
-
 }  // namespace tarno::input
 
 namespace tarno {

@@ -61,7 +61,7 @@ void rates_by_biodegradation_factor(RunContext& ctx, int c, int h) {
     const std::string name(ctx.CHAR.COMPOUND_NAME(c).trimmed());
     std::string who = c == 1 ? std::string("the applied substance") : std::string("product ") + PRODUCT_CODE[c];
     if (!name.empty()) who += " (" + name + ")";
-    input::echo_stop(ctx,
+    input_stop_records(ctx,
                      io::format(KOC_CHECK_LINE, {"Combination of pKa and pH  dependent KOC-",
                                                  "values not reasonable. Please check!"}),
                      "the combination of the pKa and the pH-dependent Koc values of " + who +

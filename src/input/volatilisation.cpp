@@ -13,6 +13,7 @@
 #include "io/format.h"
 #include "io/numeric.h"
 #include "state/context.h"
+#include "state/input_stop.h"
 
 namespace tarno::input {
 namespace {
@@ -149,7 +150,7 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
     P.DIFF_COEFF_AIR = P.DIFF_COEFF_AIR * 24.0 * 3600.0;
 
     if (P.HENRY_CALC_FLAG == 1) {
-        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0) echo_stop(ctx, solubility_box(),
+        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0) input_stop_records(ctx, solubility_box(),
                       "the water solubility of the applied substance is 0 in one of its two volatilisation "
                       "records, so no Henry constant can be derived; see ECHO.TRN");
         for (int j = 1; j <= 2; ++j)
