@@ -28,10 +28,6 @@ std::string error_box(std::initializer_list<std::string> lines, int empty_before
     return error_box(std::span<const std::string>(lines.begin(), lines.size()), empty_before, indent);
 }
 
-std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before, int indent) {
-    return error_box(record_lines(format(message, items)), empty_before, indent);
-}
-
 std::vector<std::string> record_lines(std::string_view records) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -87,18 +83,6 @@ std::string value_text(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.7G", v);
     return buf;
-}
-
-std::string one_line(std::string_view records) {
-    std::string s;
-    std::size_t start = 0;
-    while (start < records.size()) {
-        std::size_t end = records.find('\n', start);
-        if (end == std::string_view::npos) end = records.size();
-        append_trimmed(s, records.substr(start, end - start));
-        start = end + 1;
-    }
-    return s;
 }
 
 std::string one_line(std::span<const std::string> lines) {

@@ -15,16 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "io/format.h"
-
 namespace tarno::io {
 
 std::string error_box(std::span<const std::string> lines, int empty_before = 1, int indent = 10);
 std::string error_box(std::initializer_list<std::string> lines, int empty_before = 1, int indent = 10);
-// The box whose message lines are the records that `message` writes with
-// `items` (the layout holds the bare message; the box indents it).
-std::string error_box(const Layout& message, std::initializer_list<Item> items, int empty_before = 1,
-                      int indent = 10);
 
 // The records that `records` holds (each ending in '\n', as format() writes
 // them), as lines without their line ends.
@@ -39,9 +33,8 @@ std::vector<std::string> fit_to_box(std::span<const std::string> lines, int inde
 // A value as the boxes print it: seven significant digits ("%.7G").
 std::string value_text(double v);
 
-// The message of a box in one line, for standard error: its records (or
-// lines) with their blanks trimmed, joined by one blank.
-std::string one_line(std::string_view records);
+// The message of a box in one line, for standard error: its lines with
+// their blanks trimmed, joined by one blank.
 std::string one_line(std::span<const std::string> lines);
 std::string one_line(std::initializer_list<std::string> lines);
 
