@@ -100,10 +100,12 @@ void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int targ
     const std::string record = std::to_string(r.record);
     const std::string file = ctx.files.name(unit);
     if (r.reached(target)) {
-        // Reached, yet not given: a null value.
+        // Reached, yet not given: a null value, on a line the read took (a
+        // read that met the end of the file names the line after its last).
+        const std::string line = r.status == io::ReadStatus::End ? std::to_string(r.record - 1) : record;
         const std::string value = std::to_string(target);
-        not_read_stop(ctx, what, {"RECORD " + record + " OF FILE " + file + " LEAVES VALUE " + value + " EMPTY"},
-                      "record " + record + " of file " + file + " leaves value " + value + " empty", domain);
+        not_read_stop(ctx, what, {"RECORD " + line + " OF FILE " + file + " LEAVES VALUE " + value + " EMPTY"},
+                      "record " + line + " of file " + file + " leaves value " + value + " empty", domain);
     }
     if (r.ok()) {
         const std::string before = std::to_string(r.cut);

@@ -68,20 +68,58 @@ constexpr Domain above(const char* f, double lo) { return {f, lo, kHugeValue, tr
 // A value as the boxes print it (seven significant digits).
 using io::value_text;
 
-// One value of a free-format record: where the read stores it, and its name
+// What a value of a free-format record takes when the record does not give
+// it: nothing, the run stops naming it as not read (Stop); what it held
+// before the read, its initial value or what an earlier record gave (Keep);
+// a value of the record's own (Take); or, for a value the record may give in
+// either of two places, nothing as long as the other place gives it
+// (GivenBy, the other value's place from 1).
+struct Missing {
+    enum class Kind { Stop, Keep, Take, GivenBy };
+    Kind kind = Kind::Stop;
+    double value = 0.0;
+    int other = 0;
+};
+inline constexpr Missing kStop{};
+inline constexpr Missing kKeep{Missing::Kind::Keep};
+constexpr Missing take(double v) { return {Missing::Kind::Take, v}; }
+constexpr Missing given_by(int t) { return {Missing::Kind::GivenBy, 0.0, t}; }
+
+// One value of a free-format record: where the read stores it, its name
 // (with the indices of an array element) and domain for the box of a value
-// the record does not give. A value without a domain (a flag, a count, a
-// text) is named alone.
+// the record does not give, and what it takes then. A value without a
+// domain (a flag, a count, a text) is named alone.
+//
+// A record leaves a value out with a slash before it or a null value in its
+// place; `left_out` says what it takes then. A record that tolerates an
+// unreadable value loses the values from that one on; `unreadable` says what
+// each value of such a record takes: Stop and Keep act on a value lost so,
+// Take acts on every value of the record, also one read before the fault.
 struct Field {
     io::Target target;
     const char* name;
     const Domain* domain = nullptr;
     int index = 0;
     int index2 = 0;
+    Missing left_out{};
+    Missing unreadable{};
 
     Field(io::Target t, const Domain& d, int i = 0, int j = 0)
         : target(t), name(d.field), domain(&d), index(i), index2(j) {}
     Field(io::Target t, const char* n, int i = 0, int j = 0) : target(t), name(n), index(i), index2(j) {}
+
+    // What the value takes when the record leaves it out and when the
+    // record holds an unreadable value.
+    Field& otherwise(Missing m) {
+        left_out = m;
+        unreadable = m.kind == Missing::Kind::GivenBy ? kStop : m;
+        return *this;
+    }
+    // What the value takes when the record holds an unreadable value.
+    Field& on_unreadable(Missing m) {
+        unreadable = m;
+        return *this;
+    }
 
     // The name as the boxes give it: "KD(1,2)".
     std::string what() const;

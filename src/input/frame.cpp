@@ -1,5 +1,6 @@
 #include "input/frame.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -26,17 +27,66 @@ const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule) {
     return r;
 }
 
-io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets,
-                         FaultRule rule) {
+namespace {
+
+// The free-format read itself; every record of the readers goes through
+// read_record (or skip_record, which reads no values).
+io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets, FaultRule rule) {
     io::ReadResult r = io::read_free(ctx.files, unit, targets);
     judge(r, rule);
     return r;
 }
 
-io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Target> targets,
-                         FaultRule rule) {
-    return read_free(ctx, unit, std::span<const io::Target>(targets.begin(), targets.size()), rule);
+// Stores the value a Take gives into the target.
+void store(const io::Target& t, double v) {
+    switch (t.kind) {
+    case io::Target::Kind::Int:
+        *t.i = static_cast<int>(v);
+        break;
+    case io::Target::Kind::Real:
+        *t.d = v;
+        break;
+    case io::Target::Kind::Str:
+        throw std::logic_error("a text value has no number to take");
+    }
 }
+
+// The rule of one value that its record did not give.
+void apply(RunContext& ctx, int unit, const io::ReadResult& r, const Field& f, int t, const Missing& m,
+           bool needed) {
+    switch (m.kind) {
+    case Missing::Kind::Keep:
+        return;
+    case Missing::Kind::Take:
+        store(f.target, m.value);
+        return;
+    case Missing::Kind::GivenBy:
+        if (r.given(m.other)) return;
+        break;
+    case Missing::Kind::Stop:
+        break;
+    }
+    if (needed) not_given_stop(ctx, unit, r, t, f.what(), f.domain ? f.domain->text() : std::string());
+}
+
+void judge_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields, bool needed) {
+    const bool faulty = r.status == io::ReadStatus::Bad;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const int t = static_cast<int>(k) + 1;
+        const Field& f = fields[k];
+        if (faulty && f.unreadable.kind == Missing::Kind::Take) {
+            store(f.target, f.unreadable.value);
+            continue;
+        }
+        if (r.given(t)) continue;
+        // Lost to the unreadable value (at or after it), or left out before
+        // it by a slash or a null value.
+        const bool lost = faulty && !r.reached(t);
+        apply(ctx, unit, r, f, t, lost ? f.unreadable : f.left_out, needed);
+    }
+}
+
+}  // namespace
 
 io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule,
                            bool needed) {
@@ -44,7 +94,7 @@ io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fie
     targets.reserve(fields.size());
     for (const Field& f : fields) targets.push_back(f.target);
     io::ReadResult r = read_free(ctx, unit, std::span<const io::Target>(targets), rule);
-    if (needed && r.ok()) require_given(ctx, unit, r, fields);
+    if (r.status != io::ReadStatus::End) judge_given(ctx, unit, r, fields, needed);
     return r;
 }
 
@@ -54,12 +104,7 @@ io::ReadResult read_record(RunContext& ctx, int unit, std::initializer_list<Fiel
 }
 
 void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields) {
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        const int t = static_cast<int>(k) + 1;
-        if (r.given(t)) continue;
-        const Field& f = fields[k];
-        not_given_stop(ctx, unit, r, t, f.what(), f.domain ? f.domain->text() : std::string());
-    }
+    judge_given(ctx, unit, r, fields, true);
 }
 
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,

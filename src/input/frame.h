@@ -2,7 +2,7 @@
 // of the input files means, the limit box that stops the run, and IWERT.
 //
 // Every read of the scenario, substance and crop catalogue files goes through
-// input::read_free / input::read_fixed with a FaultRule saying, for an
+// input::read_record / input::read_fixed with a FaultRule saying, for an
 // unreadable value (Bad) and for the end of the file (End), one of:
 //   Status   - READIN ends at once with INPUT_ERROR 2 (Bad) or 1 (End); the
 //              frame throws InputStatusEnd, which READIN catches;
@@ -76,23 +76,22 @@ struct InputStatusEnd {
 // tolerated fault; otherwise ends READIN or the run.
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule);
 
-// Free-format read of `targets` from `unit`.
-io::ReadResult read_free(RunContext& ctx, int unit, std::initializer_list<io::Target> targets,
-                         FaultRule rule = kCommon);
-io::ReadResult read_free(RunContext& ctx, int unit, std::span<const io::Target> targets,
-                         FaultRule rule = kCommon);
-// Free-format read of a record every value of which the run needs: a value
-// the record does not give (a slash ends the record before it, a null value
-// stands in its place) stops the run with the box that names it as not read.
-// Faults follow `rule`; after a tolerated fault the result is handed back
-// for the caller to judge (require_given). With `needed` false (a section
-// whose values the run does not use) nothing is required.
+// The one read of a free-format record: its values, named once with what
+// each takes when the record does not give it (see Field and Missing). A
+// value the record does not give and that has nothing to take stops the run
+// with the box that names it as not read (a slash ends the record before it,
+// a null value stands in its place, an unreadable value of a record that
+// tolerates one comes at or before it). Faults follow `rule`; after a
+// tolerated end of the file the result is handed back for the caller to
+// judge (require_given). With `needed` false (a section whose values the run
+// does not use) nothing stops, and values still take their defaults.
 io::ReadResult read_record(RunContext& ctx, int unit, std::initializer_list<Field> fields,
                            FaultRule rule = kCommon, bool needed = true);
 io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule = kCommon,
                            bool needed = true);
-// Stops naming the first of `fields` (the targets of the read `r` in order)
-// that the record did not give.
+// Gives each of `fields` (the targets of the read `r` in order) that the
+// record did not give what it takes, or stops naming the first that has
+// nothing to take.
 void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields);
 // Fixed-layout read of `targets` from `unit`.
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,

@@ -98,66 +98,72 @@ void class_curve_numbers(RunContext& ctx, int i) {
     }
 }
 
-void read_scenario_general(RunContext& ctx) {
+namespace {
+
+// Evapotranspiration record: general pan coefficients, snow melt, method,
+// depth, initial crop and surface condition, and the input version.
+void read_et_record(RunContext& ctx) {
+    namespace D = input::scenario_domain;
     auto& C = ctx.CROP;
-    auto& H = ctx.HYDR;
     auto& MET = ctx.MET;
-    auto& MISC = ctx.MISC;
+    const int u = kScenarioUnit;
+    input::read_record(ctx, u,
+                       {{MET.PAN_COEFF(0, 0), D::PAN_COEFF},
+                        {MET.SNOW_MELT_COEFF, D::SNOW_MELT_COEFF},
+                        {MET.ET_METHOD_FLAG, D::ET_METHOD_FLAG},
+                        {C.ET_DEPTH, D::ET_DEPTH},
+                        {C.INITIAL_CROP_NUMBER, "INITIAL_CROP_NUMBER"},
+                        {ctx.HYDR.SURFACE_CONDITION, D::SURFACE_CONDITION},
+                        {MET.PAN_COEFF(0, 1), D::PAN_COEFF, 0, 1},
+                        {MET.PAN_COEFF(0, 2), D::PAN_COEFF, 0, 2},
+                        {ctx.MISC.INPUT_VERSION, "INPUT_VERSION"}});
+    C.INITIAL_CROP_RECORD = static_cast<int>(ctx.files.record_number(u));
+    for (int s = 0; s <= 2; ++s) input::check(ctx, u, D::PAN_COEFF, MET.PAN_COEFF(0, s), 0, s);
+    input::check(ctx, u, D::SNOW_MELT_COEFF, MET.SNOW_MELT_COEFF);
+    input::check(ctx, u, D::ET_METHOD_FLAG, MET.ET_METHOD_FLAG);
+    input::check(ctx, u, D::ET_DEPTH, C.ET_DEPTH);
+    input::check(ctx, u, D::SURFACE_CONDITION, ctx.HYDR.SURFACE_CONDITION);
+}
 
-    {
-        namespace D = input::scenario_domain;
-        input::read_record(ctx, kScenarioUnit,
-                           {{MET.PAN_COEFF(0, 0), D::PAN_COEFF},
-                            {MET.SNOW_MELT_COEFF, D::SNOW_MELT_COEFF},
-                            {MET.ET_METHOD_FLAG, D::ET_METHOD_FLAG},
-                            {C.ET_DEPTH, D::ET_DEPTH},
-                            {C.INITIAL_CROP_NUMBER, "INITIAL_CROP_NUMBER"},
-                            {H.SURFACE_CONDITION, D::SURFACE_CONDITION},
-                            {MET.PAN_COEFF(0, 1), D::PAN_COEFF, 0, 1},
-                            {MET.PAN_COEFF(0, 2), D::PAN_COEFF, 0, 2},
-                            {MISC.INPUT_VERSION, "INPUT_VERSION"}});
-    }
-    C.INITIAL_CROP_RECORD = static_cast<int>(ctx.files.record_number(kScenarioUnit));
-    {
-        namespace D = input::scenario_domain;
-        const int u = kScenarioUnit;
-        for (int s = 0; s <= 2; ++s) input::check(ctx, u, D::PAN_COEFF, MET.PAN_COEFF(0, s), 0, s);
-        input::check(ctx, u, D::SNOW_MELT_COEFF, MET.SNOW_MELT_COEFF);
-        input::check(ctx, u, D::ET_METHOD_FLAG, MET.ET_METHOD_FLAG);
-        input::check(ctx, u, D::ET_DEPTH, C.ET_DEPTH);
-        input::check(ctx, u, D::SURFACE_CONDITION, H.SURFACE_CONDITION);
-    }
-
-    // Input version: a new file has its own erosion flag record; in an older
-    // file the version field holds the erosion flag.
-    const Text<15>& version = MISC.INPUT_VERSION;
-    const bool new_file = input::new_input_version(version);
-    if (new_file) {
+// Erosion: a new file has its own erosion flag record; in an older file the
+// version field holds the erosion flag. With erosion on, its record follows.
+void read_erosion(RunContext& ctx) {
+    namespace D = input::scenario_domain;
+    auto& H = ctx.HYDR;
+    const Text<15>& version = ctx.MISC.INPUT_VERSION;
+    if (input::new_input_version(version)) {
         input::read_record(ctx, kScenarioUnit, {{H.EROSION_FLAG, "EROSION_FLAG"}});
     } else if (version == "0") {
         H.EROSION_FLAG = 0;
     } else if (version == "1") {
         H.EROSION_FLAG = 1;
     }
-    if (H.EROSION_FLAG == 1) {
-        namespace D = input::scenario_domain;
-        input::read_record(ctx, kScenarioUnit,
-                           {{H.USLE_K, D::USLE_K},
-                            {H.USLE_LS, D::USLE_LS},
-                            {H.USLE_P, D::USLE_P},
-                            {H.FIELD_AREA, D::FIELD_AREA},
-                            {MET.STORM_DURATION, D::STORM_DURATION}});
-        const int u = kScenarioUnit;
-        input::check(ctx, u, D::USLE_K, H.USLE_K);
-        input::check(ctx, u, D::USLE_LS, H.USLE_LS);
-        input::check(ctx, u, D::USLE_P, H.USLE_P);
-        input::check(ctx, u, D::FIELD_AREA, H.FIELD_AREA);
-        input::check(ctx, u, D::STORM_DURATION, MET.STORM_DURATION);
-    }
+    if (H.EROSION_FLAG != 1) return;
+    const int u = kScenarioUnit;
+    input::read_record(ctx, u,
+                       {{H.USLE_K, D::USLE_K},
+                        {H.USLE_LS, D::USLE_LS},
+                        {H.USLE_P, D::USLE_P},
+                        {H.FIELD_AREA, D::FIELD_AREA},
+                        {ctx.MET.STORM_DURATION, D::STORM_DURATION}});
+    input::check(ctx, u, D::USLE_K, H.USLE_K);
+    input::check(ctx, u, D::USLE_LS, H.USLE_LS);
+    input::check(ctx, u, D::USLE_P, H.USLE_P);
+    input::check(ctx, u, D::FIELD_AREA, H.FIELD_AREA);
+    input::check(ctx, u, D::STORM_DURATION, ctx.MET.STORM_DURATION);
+}
 
-    // Crop table.
+// Crop table: its count, then one row a record in the layout of the input
+// version, with the defaults of the shorter layouts, the general pan
+// coefficients where a row gives none, and the curve numbers of classes I
+// and III.
+void read_crop_table(RunContext& ctx) {
+    auto& C = ctx.CROP;
+    auto& MET = ctx.MET;
+    const Text<15>& version = ctx.MISC.INPUT_VERSION;
     input::read_record(ctx, kScenarioUnit, {{C.NDC, "NDC"}});
     if (C.NDC > NC) input::limit_stop(ctx, NDC_LIMIT_LINE, {C.NDC, NC});
+    input::check(ctx, kScenarioUnit, input::scenario_domain::NDC, C.NDC);
     const int values = (version == "TARNO400TILLAGE" || version == "TARNO401") ? 21
                        : version == "TARNO400"                                  ? 18
                                                                                 : 12;
@@ -179,18 +185,24 @@ void read_scenario_general(RunContext& ctx) {
         class_curve_numbers(ctx, i);
     }
     if (C.NDC != 0 && C.INITIAL_CROP_NUMBER == 0) C.INITIAL_CROP_NUMBER = C.CROP_CATALOG_NO(1);
+}
 
-    // Crop rotation.
+// Crop rotation: its count, then one period a record, its dates turned into
+// days of a common year.
+void read_rotation(RunContext& ctx) {
+    auto& C = ctx.CROP;
+    auto& MISC = ctx.MISC;
     input::read_record(ctx, kScenarioUnit, {{C.NCPDS, "NCPDS"}});
     if (C.NCPDS > NC) input::limit_stop(ctx, NCPDS_LIMIT_LINE, {C.NCPDS, NC});
-    const bool tillage_dates = version == "TARNO400TILLAGE";
+    input::check(ctx, kScenarioUnit, input::scenario_domain::NCPDS, C.NCPDS);
+    const bool tillage_dates = MISC.INPUT_VERSION == "TARNO400TILLAGE";
     for (int i = 1; i <= C.NCPDS; ++i) {
         int em_d = 0, em_m = 0, ma_d = 0, ma_m = 0, ha_d = 0, ha_m = 0;
         int se_d = 0, se_m = 0, ti_d = 0, ti_m = 0;
         input::read_fixed(ctx, kScenarioUnit, ROTATION_LAYOUT,
-                          {em_d, em_m, C.EMERGENCE_YEAR(i), ma_d, ma_m, C.MATURATION_YEAR(i),
-                           ha_d, ha_m, C.HARVEST_YEAR(i), C.PERIOD_CROP(i), se_d, se_m,
-                           C.SENESCENCE_YEAR(i), ti_d, ti_m, C.TILLAGE_YEAR(i)});
+                          {em_d, em_m, C.EMERGENCE_YEAR(i), ma_d, ma_m, C.MATURATION_YEAR(i), ha_d, ha_m,
+                           C.HARVEST_YEAR(i), C.PERIOD_CROP(i), se_d, se_m, C.SENESCENCE_YEAR(i), ti_d, ti_m,
+                           C.TILLAGE_YEAR(i)});
         MISC.LEAP_INDEX = 1;
         // A month outside the day table cannot be converted: stop naming the
         // period and the date rather than read outside the table.
@@ -206,6 +218,15 @@ void read_scenario_general(RunContext& ctx) {
         C.SENESCENCE_DAY(i) = day_of_year(se_d, se_m, "SENESCENCE");
         C.TILLAGE_DAY(i) = tillage_dates ? day_of_year(ti_d, ti_m, "TILLAGE") : C.EMERGENCE_DAY(i);
     }
+}
+
+}  // namespace
+
+void read_scenario_general(RunContext& ctx) {
+    read_et_record(ctx);
+    read_erosion(ctx);
+    read_crop_table(ctx);
+    read_rotation(ctx);
 }
 
 }  // namespace tarno

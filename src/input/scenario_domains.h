@@ -22,6 +22,11 @@ inline constexpr Domain USLE_LS = non_negative("USLE_LS");
 inline constexpr Domain USLE_P = non_negative("USLE_P");
 inline constexpr Domain FIELD_AREA = positive("FIELD_AREA");
 inline constexpr Domain STORM_DURATION = positive("STORM_DURATION");
+// Counts of crop rows and crop periods: a negative count would read no
+// records and leave the run to stop later for another reason. Above the
+// capacity of the tables the limit box stops first.
+inline constexpr Domain NDC = between("NDC", 0, 402);
+inline constexpr Domain NCPDS = between("NCPDS", 0, 402);
 // Crop table.
 inline constexpr Domain CROP_MAX_INTERCEPTION = depth("CROP_MAX_INTERCEPTION");
 inline constexpr Domain CROP_MAX_ROOT_DEPTH = depth("CROP_MAX_ROOT_DEPTH");

@@ -223,13 +223,14 @@ void SONNE(RunContext& ctx) {
     }
 }
 
-void read_scenario_soil(RunContext& ctx) {
-    auto& P = ctx.PEST;
+namespace {
+
+// Soil core: depth, dispersion flag, compartments, flags and water-flow
+// scheme; crop rows rooting deeper than the core are cut to it.
+void read_soil_core(RunContext& ctx) {
     auto& H = ctx.HYDR;
     auto& MISC = ctx.MISC;
     auto& C = ctx.CROP;
-
-    // Soil core.
     double dispersion = 0.0;
     input::read_record(ctx, kScenarioUnit,
                        {{H.CORE_DEPTH, D::CORE_DEPTH},
@@ -245,118 +246,158 @@ void read_scenario_soil(RunContext& ctx) {
     for (int i = 1; i <= C.NDC; ++i) {
         if (C.CROP_MAX_ROOT_DEPTH(i) > H.CORE_DEPTH) C.CROP_MAX_ROOT_DEPTH(i) = H.CORE_DEPTH;
     }
+}
 
-    // Horizons.
-    input::read_fixed(ctx, kScenarioUnit, HORIZON_COUNT_LAYOUT,
-                      {MISC.NHORIZ, P.HORIZON_COMPARTMENTS_FLAG});
+// Horizon count, checked against the horizon-wise sorption records.
+void read_horizon_count(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    auto& MISC = ctx.MISC;
+    input::read_fixed(ctx, kScenarioUnit, HORIZON_COUNT_LAYOUT, {MISC.NHORIZ, P.HORIZON_COMPARTMENTS_FLAG});
     // Two columns hold at most 99 horizons; a count of 0 or below would read
     // the horizon records as the records after them.
     input::check(ctx, kScenarioUnit, D::NHORIZ, MISC.NHORIZ);
     if (MISC.NHORIZ > NCMPTS) input::limit_stop(ctx, NHORIZ_LIMIT_LINE, {MISC.NHORIZ, NCMPTS});
     input::check_kd_horizon_count(ctx);
     if (P.NUM_KD_HORIZONS != 0 && P.NUM_KD_HORIZONS != MISC.NHORIZ) kd_count_stop(ctx);
-    for (int h = 1; h <= MISC.NHORIZ; ++h) {
+}
+
+// The two records of horizon h: its layer values, then (by THETA_FLAG) its
+// water contents or texture with organic carbon, pH and biodegradation
+// factor.
+void read_horizon_records(RunContext& ctx, int h) {
+    auto& P = ctx.PEST;
+    auto& H = ctx.HYDR;
+    auto& MISC = ctx.MISC;
+    input::read_record(ctx, kScenarioUnit,
+                       {{MISC.HORIZON_NUMBER(h), "HORIZON_NUMBER", h},
+                        {MISC.HORIZON_THICKNESS(h), D::HORIZON_THICKNESS, h},
+                        {H.BULK_DENSITY(h), D::BULK_DENSITY, h},
+                        {P.DISPERSION_COEFF(h), D::DISPERSION_COEFF, h},
+                        {H.SOIL_WATER_CONTENT_OLD(h), D::SOIL_WATER_CONTENT_OLD, h},
+                        {H.DRAINAGE_PARAMETER(h), D::DRAINAGE_PARAMETER, h}});
+    input::check(ctx, kScenarioUnit, D::HORIZON_THICKNESS, MISC.HORIZON_THICKNESS(h), h);
+    input::check(ctx, kScenarioUnit, D::BULK_DENSITY, H.BULK_DENSITY(h), h);
+    input::check(ctx, kScenarioUnit, D::DISPERSION_COEFF, P.DISPERSION_COEFF(h), h);
+    input::check(ctx, kScenarioUnit, D::SOIL_WATER_CONTENT_OLD, H.SOIL_WATER_CONTENT_OLD(h), h);
+    input::check(ctx, kScenarioUnit, D::DRAINAGE_PARAMETER, H.DRAINAGE_PARAMETER(h), h);
+    if (MISC.THETA_FLAG == 0) {
         input::read_record(ctx, kScenarioUnit,
-                           {{MISC.HORIZON_NUMBER(h), "HORIZON_NUMBER", h},
-                            {MISC.HORIZON_THICKNESS(h), D::HORIZON_THICKNESS, h},
-                            {H.BULK_DENSITY(h), D::BULK_DENSITY, h},
-                            {P.DISPERSION_COEFF(h), D::DISPERSION_COEFF, h},
-                            {H.SOIL_WATER_CONTENT_OLD(h), D::SOIL_WATER_CONTENT_OLD, h},
-                            {H.DRAINAGE_PARAMETER(h), D::DRAINAGE_PARAMETER, h}});
-        input::check(ctx, kScenarioUnit, D::HORIZON_THICKNESS, MISC.HORIZON_THICKNESS(h), h);
-        input::check(ctx, kScenarioUnit, D::BULK_DENSITY, H.BULK_DENSITY(h), h);
-        input::check(ctx, kScenarioUnit, D::DISPERSION_COEFF, P.DISPERSION_COEFF(h), h);
-        input::check(ctx, kScenarioUnit, D::SOIL_WATER_CONTENT_OLD, H.SOIL_WATER_CONTENT_OLD(h), h);
-        input::check(ctx, kScenarioUnit, D::DRAINAGE_PARAMETER, H.DRAINAGE_PARAMETER(h), h);
-        if (MISC.THETA_FLAG == 0) {
-            input::read_record(ctx, kScenarioUnit,
-                               {{H.FIELD_CAPACITY(h), D::FIELD_CAPACITY, h},
-                                {H.WILTING_POINT(h), D::WILTING_POINT, h},
-                                {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
-                                {H.HORIZON_PH(h), D::HORIZON_PH, h},
-                                {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
-            input::check(ctx, kScenarioUnit, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
-            input::check(ctx, kScenarioUnit, D::WILTING_POINT, H.WILTING_POINT(h), h);
-            check_capacity_above_wilting(ctx, h, false);
-        } else if (MISC.THETA_FLAG > 0) {
-            input::read_record(ctx, kScenarioUnit,
-                               {{H.SAND_PERCENT(h), D::SAND_PERCENT, h},
-                                {H.CLAY_PERCENT(h), D::CLAY_PERCENT, h},
-                                {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
-                                {H.HORIZON_PH(h), D::HORIZON_PH, h},
-                                {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
-            input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
-            input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
-        }
-        if (MISC.THETA_FLAG >= 0) {
-            input::check(ctx, kScenarioUnit, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
-            input::check(ctx, kScenarioUnit, D::HORIZON_PH, H.HORIZON_PH(h), h);
-            input::check(ctx, kScenarioUnit, D::BIODEG_FACTOR, P.BIODEG_FACTOR(h), h);
-        }
-        if (MISC.DPFLAG > 0) H.DISPERSION_LENGTH(h) = P.DISPERSION_COEFF(h);
+                           {{H.FIELD_CAPACITY(h), D::FIELD_CAPACITY, h},
+                            {H.WILTING_POINT(h), D::WILTING_POINT, h},
+                            {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
+                            {H.HORIZON_PH(h), D::HORIZON_PH, h},
+                            {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
+        input::check(ctx, kScenarioUnit, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
+        input::check(ctx, kScenarioUnit, D::WILTING_POINT, H.WILTING_POINT(h), h);
+        check_capacity_above_wilting(ctx, h, false);
+    } else if (MISC.THETA_FLAG > 0) {
+        input::read_record(ctx, kScenarioUnit,
+                           {{H.SAND_PERCENT(h), D::SAND_PERCENT, h},
+                            {H.CLAY_PERCENT(h), D::CLAY_PERCENT, h},
+                            {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
+                            {H.HORIZON_PH(h), D::HORIZON_PH, h},
+                            {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
+        input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
+        input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
+    }
+    if (MISC.THETA_FLAG >= 0) {
+        input::check(ctx, kScenarioUnit, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
+        input::check(ctx, kScenarioUnit, D::HORIZON_PH, H.HORIZON_PH(h), h);
+        input::check(ctx, kScenarioUnit, D::BIODEG_FACTOR, P.BIODEG_FACTOR(h), h);
+    }
+}
+
+// The values of horizon h derived once its records are read: its dispersion
+// length, and per compound its rates (without horizon-wise sorption records)
+// and its sorption from Koc.
+void derive_horizon_values(RunContext& ctx, int h) {
+    auto& P = ctx.PEST;
+    if (ctx.MISC.DPFLAG > 0) ctx.HYDR.DISPERSION_LENGTH(h) = P.DISPERSION_COEFF(h);
+    for (int c = 1; c <= NCOMPOUNDS; ++c) {
+        if (P.NUM_KD_HORIZONS == 0) rates_by_biodegradation_factor(ctx, c, h);
+        if (ctx.MISC.KD_FLAG(c) == 1) koc_sorption(ctx, c, h);
+    }
+}
+
+// Transformation option 1: the compound's rates as read, the same in every
+// horizon. A compound of another option keeps the rates set with its
+// horizons (the factors of its horizon-wise sorption records, or the rates
+// times the horizon's biodegradation factor without such records), whatever
+// the options of the other compounds.
+void rates_of_option_1(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    if (P.TRANSF_OPTION(0) == 0) return;
+    for (int h = 1; h <= ctx.MISC.NHORIZ; ++h) {
         for (int c = 1; c <= NCOMPOUNDS; ++c) {
-            if (P.NUM_KD_HORIZONS == 0) rates_by_biodegradation_factor(ctx, c, h);
-            if (MISC.KD_FLAG(c) == 1) koc_sorption(ctx, c, h);
+            if (P.TRANSF_OPTION(c) != 1) continue;
+            for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
         }
     }
+}
 
-    // Transformation option 1: the compound's rates as read, the same in
-    // every horizon. A compound of another option keeps the rates set above
-    // (the factors of its horizon-wise sorption records, or the rates times
-    // the horizon's biodegradation factor without such records), whatever
-    // the options of the other compounds.
-    if (P.TRANSF_OPTION(0) != 0) {
-        for (int h = 1; h <= MISC.NHORIZ; ++h) {
-            for (int c = 1; c <= NCOMPOUNDS; ++c) {
-                if (P.TRANSF_OPTION(c) != 1) continue;
-                for (int p = 1; p <= 5; ++p) P.TRANSF_RATE(c, p, h) = ctx.input.BASE_TRANSF_RATE(c, p);
-            }
-        }
+// Horizon-wise grid: 5, 2.5 or 1 cm compartments by the horizon's
+// biodegradation factor.
+void horizon_wise_compartments(RunContext& ctx) {
+    const auto& P = ctx.PEST;
+    const auto& MISC = ctx.MISC;
+    if (P.HORIZON_COMPARTMENTS_FLAG != 1) return;
+    const double f03 = sp(0.3);
+    const double f05 = sp(0.5);
+    double n = 1.0;
+    for (int h = 1; h <= MISC.NHORIZ; ++h) {
+        double dz = 5.0;
+        if (P.BIODEG_FACTOR(h) > f03) dz = 2.5;
+        if (P.BIODEG_FACTOR(h) > f05) dz = 1.0;
+        n = std::trunc(n + MISC.HORIZON_THICKNESS(h) * (1.0 / dz));
     }
-
-    // Horizon-wise grid: 5, 2.5 or 1 cm compartments by the horizon's
-    // biodegradation factor.
-    if (P.HORIZON_COMPARTMENTS_FLAG == 1) {
-        const double f03 = sp(0.3);
-        const double f05 = sp(0.5);
-        double n = 1.0;
-        for (int h = 1; h <= MISC.NHORIZ; ++h) {
-            double dz = 5.0;
-            if (P.BIODEG_FACTOR(h) > f03) dz = 2.5;
-            if (P.BIODEG_FACTOR(h) > f05) dz = 1.0;
-            n = std::trunc(n + MISC.HORIZON_THICKNESS(h) * (1.0 / dz));
-        }
-        // The derived count must fit the per-compartment arrays as the read
-        // one does.
-        if (!(n + 1.0 <= NCMPTS)) {
-            check_compartment_count(ctx, std::isnan(n) || n > 99998.0 ? 99998L : static_cast<long>(n));
-        }
-        H.NCOM2 = trunc_int(n, "NCOM2");
+    // The derived count must fit the per-compartment arrays as the read
+    // one does.
+    if (!(n + 1.0 <= NCMPTS)) {
+        check_compartment_count(ctx, std::isnan(n) || n > 99998.0 ? 99998L : static_cast<long>(n));
     }
+    ctx.HYDR.NCOM2 = trunc_int(n, "NCOM2");
+}
 
-    // Initial levels.
+// Initial levels of the applied substance, per compartment, when their flag
+// is 1; every other level starts at 0.
+void read_initial_levels(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    auto& MISC = ctx.MISC;
+    const int ncom2 = ctx.HYDR.NCOM2;
     input::read_record(ctx, kScenarioUnit, {{MISC.INITIAL_LEVEL_FLAG, "INITIAL_LEVEL_FLAG"}});
     for (int c = 1; c <= NCOMPOUNDS; ++c) {
-        for (int k = 1; k <= H.NCOM2 + 1; ++k) P.CONC_TOTAL_PER_WATER(c, k) = 0.0;
+        for (int k = 1; k <= ncom2 + 1; ++k) P.CONC_TOTAL_PER_WATER(c, k) = 0.0;
     }
-    if (MISC.INITIAL_LEVEL_FLAG == 1) {
-        std::vector<io::Target> levels;
-        for (int k = 1; k <= H.NCOM2; ++k) levels.emplace_back(P.CONC_TOTAL_PER_WATER(1, k));
-        input::read_fixed(ctx, kScenarioUnit, INITIAL_LEVEL_LAYOUT, levels);
-        for (int k = 1; k <= H.NCOM2; ++k)
-            input::check(ctx, kScenarioUnit, D::CONC_TOTAL_PER_WATER, P.CONC_TOTAL_PER_WATER(1, k), 1, k);
-    }
+    if (MISC.INITIAL_LEVEL_FLAG != 1) return;
+    std::vector<io::Target> levels;
+    for (int k = 1; k <= ncom2; ++k) levels.emplace_back(P.CONC_TOTAL_PER_WATER(1, k));
+    input::read_fixed(ctx, kScenarioUnit, INITIAL_LEVEL_LAYOUT, levels);
+    for (int k = 1; k <= ncom2; ++k)
+        input::check(ctx, kScenarioUnit, D::CONC_TOTAL_PER_WATER, P.CONC_TOTAL_PER_WATER(1, k), 1, k);
+}
 
-    // Report requests.
+// The three report requests.
+void read_report_requests(RunContext& ctx) {
     auto& CH = ctx.CHAR;
+    auto& MISC = ctx.MISC;
     input::read_fixed(ctx, kScenarioUnit, OUTPUT_OPTIONS_LAYOUT,
-                      {CH.OUTPUT_NAME(1), CH.OUTPUT_TIME_STEP(1), MISC.OUTPUT_LAYER_FREQ_1,
-                       CH.OUTPUT_NAME(2), CH.OUTPUT_TIME_STEP(2), MISC.OUTPUT_LAYER_FREQ_2,
-                       CH.OUTPUT_NAME(3), CH.OUTPUT_TIME_STEP(3), MISC.OUTPUT_LAYER_FREQ_3});
+                      {CH.OUTPUT_NAME(1), CH.OUTPUT_TIME_STEP(1), MISC.OUTPUT_LAYER_FREQ_1, CH.OUTPUT_NAME(2),
+                       CH.OUTPUT_TIME_STEP(2), MISC.OUTPUT_LAYER_FREQ_2, CH.OUTPUT_NAME(3), CH.OUTPUT_TIME_STEP(3),
+                       MISC.OUTPUT_LAYER_FREQ_3});
     check_report_periods(ctx);
+}
 
-    // Runoff, DOC and macropores; an older file ends inside this record after
-    // runoff flag, infiltration depth and latitude.
+// Runoff, DOC and macropores, then the latitude; DOC factors and day
+// lengths follow from them.
+//
+// An older file ends with a runoff record of three values: runoff flag,
+// infiltration depth and latitude. Only a file that ends right after the
+// third value is such a file; one that ends at any other place inside the
+// record ends early (a latitude on a line of its own after three values is
+// not taken for the older record's third value, nor is the third of five).
+void read_runoff_and_latitude(RunContext& ctx) {
+    auto& P = ctx.PEST;
+    auto& H = ctx.HYDR;
     double doc_switch = 0.0;
     const input::Field runoff_fields[7] = {{H.RUNOFF_FLAG, "RUNOFF_FLAG"},
                                            {H.RUNOFF_INFILTRATION_DEPTH, D::RUNOFF_INFILTRATION_DEPTH},
@@ -365,14 +406,23 @@ void read_scenario_soil(RunContext& ctx) {
                                            {H.MACROPORE_DEPTH, D::MACROPORE_DEPTH},
                                            {H.MACROPORE_THRESHOLD, D::MACROPORE_THRESHOLD},
                                            {H.MACROPORE_FRACTION, D::MACROPORE_FRACTION}};
-    const io::ReadResult runoff = input::read_record(ctx, kScenarioUnit, runoff_fields, input::kMessageOrTolerateEnd);
+    const io::ReadResult runoff =
+        input::read_record(ctx, kScenarioUnit, runoff_fields, input::kMessageOrTolerateEnd);
     doc_switch = sp(doc_switch);
-    if (runoff.status == io::ReadStatus::End) {
-        // An older file's short record holds runoff flag, infiltration depth
-        // and latitude; a file that ends before the third value has no
-        // latitude and ends like any early end. The three values must be
-        // given.
-        if (runoff.item <= 3) input::end_input(input::kInputEarlyEnd, runoff.message());
+    const bool older = runoff.status == io::ReadStatus::End;
+    if (older) {
+        // The end before any value of the record is an end like any other.
+        if (runoff.item <= 1) input::end_input(input::kInputEarlyEnd, runoff.message());
+        if (runoff.item != 4) {
+            const input::Field& lost = runoff_fields[runoff.item - 1];
+            input::end_input(input::kInputEarlyEnd,
+                             "end of file \"" + runoff.file + "\" reached in the runoff record (record " +
+                                 std::to_string(runoff.record - 1) + ") before its value " +
+                                 std::to_string(runoff.item) + " (" + lost.what() +
+                                 "): only an older file's runoff record of three values (runoff flag, "
+                                 "infiltration depth, latitude) ends the file");
+        }
+        // The three values must be given.
         const input::Field short_fields[3] = {runoff_fields[0], runoff_fields[1], {P.DOC_SOIL_WATER, "LATITUDE"}};
         input::require_given(ctx, kScenarioUnit, runoff, short_fields);
         H.LATITUDE = P.DOC_SOIL_WATER;
@@ -388,13 +438,28 @@ void read_scenario_soil(RunContext& ctx) {
     input::check(ctx, kScenarioUnit, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
     input::check(ctx, kScenarioUnit, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
     input::check(ctx, kScenarioUnit, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
-    if (runoff.status != io::ReadStatus::End)
-        input::read_record(ctx, kScenarioUnit, {{H.LATITUDE, "LATITUDE"}}, input::kMessage);
+    if (!older) input::read_record(ctx, kScenarioUnit, {{H.LATITUDE, "LATITUDE"}}, input::kMessage);
     if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
     P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;
     for (int c = 1; c <= NCOMPOUNDS; ++c) P.DOC_FACTOR(c) = 1.0 + P.DOC_EQ_CONST(c) * P.DOC_SOIL_WATER;
     SONNE(ctx);
     if (H.EROSION_FLAG == 1) H.RUNOFF_FLAG = 1;
+}
+
+}  // namespace
+
+void read_scenario_soil(RunContext& ctx) {
+    read_soil_core(ctx);
+    read_horizon_count(ctx);
+    for (int h = 1; h <= ctx.MISC.NHORIZ; ++h) {
+        read_horizon_records(ctx, h);
+        derive_horizon_values(ctx, h);
+    }
+    rates_of_option_1(ctx);
+    horizon_wise_compartments(ctx);
+    read_initial_levels(ctx);
+    read_report_requests(ctx);
+    read_runoff_and_latitude(ctx);
 }
 
 }  // namespace tarno

@@ -79,9 +79,10 @@ public:
         // Application control: new files give the block count and the date
         // mode twice; the last date mode the record gives counts.
         if (new_input_version(ctx_.MISC.INPUT_VERSION)) {
-            const io::ReadResult r = read_free(ctx_, U, {num_blocks_, P_.APP_DATE_MODE, P_.APP_DATE_MODE});
-            if (!r.given(1)) not_given_stop(ctx_, U, r, 1, "NUM_APP_BLOCKS", "");
-            if (!r.given(2) && !r.given(3)) not_given_stop(ctx_, U, r, 2, "APP_DATE_MODE", "");
+            read_record(ctx_, U,
+                        {Field(num_blocks_, "NUM_APP_BLOCKS"),
+                         Field(P_.APP_DATE_MODE, "APP_DATE_MODE").otherwise(given_by(3)),
+                         Field(P_.APP_DATE_MODE, "APP_DATE_MODE").otherwise(given_by(2))});
         } else {
             read_record(ctx_, U, {Field(num_blocks_, "NUM_APP_BLOCKS")});
         }
@@ -148,37 +149,25 @@ private:
 
     bool crop_events() const { return mode_ == DATE_MODE_CROP_EVENT; }
 
-    // Stops naming the first date value or the amount (targets 1 to 4) that
-    // the record does not give and that has nothing to take in slot i: none
-    // in a slot no list filled, and no amount where an unreadable value at
-    // or before it ended the read (a null amount, or one after a slash,
-    // takes the slot's).
-    void require_date_and_amount(const io::ReadResult& r, int i) {
+    // The values of an application record, read into `w`, which holds what
+    // slot i holds. A value the record does not give takes the slot's, but
+    // the date values and the amount have nothing to take in a slot no list
+    // filled, and no amount where an unreadable value at or before it ended
+    // the read (a null amount, or one after a slash, takes the slot's). After
+    // an unreadable value the hour is 0.
+    io::ReadResult read_record_into(Written& w, int i) {
         namespace D = substance_domain;
-        const bool filled = i <= filled_;
-        const bool amount_unreadable = !r.ok() && r.item <= 4;
-        for (int t = 1; t <= 4; ++t) {
-            if (r.given(t) || (filled && !(t == 4 && amount_unreadable))) continue;
-            std::string name;
-            const Domain* domain = nullptr;
-            switch (t) {
-            case 1:
-                if (crop_events()) name = "APP_DAY_OFFSET";
-                else domain = &D::APP_DAY;
-                break;
-            case 2:
-                domain = crop_events() ? &D::APP_REF_EVENT : &D::APP_MONTH;
-                break;
-            case 3:
-                name = "APP_YEAR";
-                break;
-            default:
-                domain = &D::APP_AMOUNT;
-                break;
-            }
-            if (domain) name = domain->field;
-            not_given_stop(ctx_, U, r, t, name + "(" + std::to_string(i) + ")", domain ? domain->text() : "");
-        }
+        const Missing slot = i <= filled_ ? kKeep : kStop;
+        const Field fields[8] = {
+            (crop_events() ? Field(w.day, "APP_DAY_OFFSET", i) : Field(w.day, D::APP_DAY, i)).otherwise(slot),
+            Field(w.month, crop_events() ? D::APP_REF_EVENT : D::APP_MONTH, i).otherwise(slot),
+            Field(w.year, "APP_YEAR", i).otherwise(slot),
+            Field(w.amount, D::APP_AMOUNT, i).otherwise(slot).on_unreadable(kStop),
+            Field(w.depth, D::APP_DEPTH, i).otherwise(kKeep),
+            Field(w.interception_percent, D::APP_INTERCEPTION, i).otherwise(kKeep),
+            Field(w.fraction_poor, D::APP_FRACTION_POOR, i).otherwise(kKeep),
+            Field(w.hour, D::APP_HOUR, i).otherwise(kKeep).on_unreadable(take(0))};
+        return read_record(ctx_, U, fields, kApplicationRecord);
     }
 
     // The values of an application that is kept; `r` is the outcome of its
@@ -256,14 +245,9 @@ private:
         int i = 1;
         for (int n = 1; n <= count; ++n) {
             Written w = i <= filled_ ? slots_[static_cast<std::size_t>(i)] : Written{};
-            const io::ReadResult r = read_free(
-                ctx_, U,
-                {w.day, w.month, w.year, w.amount, w.depth, w.interception_percent, w.fraction_poor, w.hour},
-                kApplicationRecord);
-            require_date_and_amount(r, i);
+            const io::ReadResult r = read_record_into(w, i);
             const bool tolerated = !r.ok();
             if (tolerated) {
-                w.hour = 0;
                 // Tolerated, but not in silence: the user learns which record
                 // lost its later values.
                 saying_.push_back("tarno: warning: " + io::escape_controls(r.message()) +

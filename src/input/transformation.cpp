@@ -21,20 +21,22 @@ constexpr FaultRule kToleratedRecord{Fault::Tolerate, Fault::Status};
 constexpr const char* kEndDegradationMarker = "<END DEGRADATION>";
 
 // Soil-surface photolysis of the applied substance, after the marker line
-// when that line is not the end marker.
+// when that line is not the end marker: rate and radiation of each pathway,
+// each keeping its initial value where the record does not give it. After an
+// unreadable value the sink's rate is 0 and its radiation that of the
+// pathway to A1; a radiation of 0 or below is 500.
 void read_photolysis(RunContext& ctx) {
+    namespace D = substance_domain;
     auto& P = ctx.PEST;
-    const io::ReadResult r =
-        read_free(ctx, U,
-                  {P.PHOTOLYSIS_RATE(1), P.PHOTOLYSIS_RADIATION(1), P.PHOTOLYSIS_RATE(2),
-                   P.PHOTOLYSIS_RADIATION(2), P.PHOTOLYSIS_RATE(3), P.PHOTOLYSIS_RADIATION(3),
-                   P.PHOTOLYSIS_RATE(4), P.PHOTOLYSIS_RADIATION(4), P.PHOTOLYSIS_RATE(5),
-                   P.PHOTOLYSIS_RADIATION(5)},
-                  kToleratedRecord);
-    for (int k = 1; k <= 5; ++k)
-        check_read(ctx, U, r, 2 * k - 1, substance_domain::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
-    const bool complete = r.ok();
-    if (complete) {
+    Field fields[10] = {{P.PHOTOLYSIS_RATE(1), D::PHOTOLYSIS_RATE, 1}, {P.PHOTOLYSIS_RADIATION(1), D::PHOTOLYSIS_RADIATION, 1},
+                        {P.PHOTOLYSIS_RATE(2), D::PHOTOLYSIS_RATE, 2}, {P.PHOTOLYSIS_RADIATION(2), D::PHOTOLYSIS_RADIATION, 2},
+                        {P.PHOTOLYSIS_RATE(3), D::PHOTOLYSIS_RATE, 3}, {P.PHOTOLYSIS_RADIATION(3), D::PHOTOLYSIS_RADIATION, 3},
+                        {P.PHOTOLYSIS_RATE(4), D::PHOTOLYSIS_RATE, 4}, {P.PHOTOLYSIS_RADIATION(4), D::PHOTOLYSIS_RADIATION, 4},
+                        {P.PHOTOLYSIS_RATE(5), D::PHOTOLYSIS_RATE, 5}, {P.PHOTOLYSIS_RADIATION(5), D::PHOTOLYSIS_RADIATION, 5}};
+    for (Field& f : fields) f.otherwise(kKeep);
+    const io::ReadResult r = read_record(ctx, U, fields, kToleratedRecord);
+    for (int k = 1; k <= 5; ++k) check_read(ctx, U, r, 2 * k - 1, D::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
+    if (r.ok()) {
         skip_record(ctx, U);
     } else {
         P.PHOTOLYSIS_RATE(5) = 0.0;
@@ -45,16 +47,13 @@ void read_photolysis(RunContext& ctx) {
     skip_record(ctx, U);
 }
 
-}  // namespace
-
-void read_transformation(RunContext& ctx, int c) {
-    auto& P = ctx.PEST;
+// One transformation record per pathway of compound c: rate, reference
+// temperature, Q10 and the moisture correction, and the rate of the
+// non-equilibrium sites relative to it.
+void read_pathways(RunContext& ctx, int c, bool present) {
     namespace D = substance_domain;
-    const int npath = PATHWAY_COUNT[c];
-    const bool applied = c == 1;
-    // A compound that is absent (KD_FLAG below 0) has no values to judge.
-    const bool present = ctx.MISC.KD_FLAG(c) >= 0;
-    for (int k = 1; k <= npath; ++k) {
+    auto& P = ctx.PEST;
+    for (int k = 1; k <= PATHWAY_COUNT[c]; ++k) {
         read_record(ctx, U,
                     {{P.TRANSF_RATE(c, k, 1), D::TRANSF_RATE, c, k},
                      {P.TRANSF_TEMP(c, k), D::TRANSF_TEMP, c, k},
@@ -65,58 +64,82 @@ void read_transformation(RunContext& ctx, int c) {
                      {P.TRANSF_REL_NEQ(c, k), D::TRANSF_REL_NEQ, c, k}},
                     kCommon, present);
         P.TRANSF_RATE_EQ(c, k) = P.TRANSF_RATE(c, k, 1);
-        if (present) {
-            check(ctx, U, D::TRANSF_RATE, P.TRANSF_RATE(c, k, 1), c, k);
-            check(ctx, U, D::TRANSF_TEMP, P.TRANSF_TEMP(c, k), c, k);
-            check(ctx, U, D::TRANSF_Q10, P.TRANSF_Q10(c, k), c, k);
-            check(ctx, U, D::TRANSF_MOIST_ABS, P.TRANSF_MOIST_ABS(c, k), c, k);
-            check(ctx, U, D::TRANSF_MOIST_REL, P.TRANSF_MOIST_REL(c, k), c, k);
-            check(ctx, U, D::TRANSF_MOIST_EXP, P.TRANSF_MOIST_EXP(c, k), c, k);
-            check(ctx, U, D::TRANSF_REL_NEQ, P.TRANSF_REL_NEQ(c, k), c, k);
-            if (P.TRANSF_MOIST_EXP(c, k) != 0.0 && !(P.TRANSF_MOIST_REL(c, k) > 0.0))
-                check(ctx, U, D::TRANSF_MOIST_ABS_USED, P.TRANSF_MOIST_ABS(c, k), c, k);
-        }
+        if (!present) continue;
+        check(ctx, U, D::TRANSF_RATE, P.TRANSF_RATE(c, k, 1), c, k);
+        check(ctx, U, D::TRANSF_TEMP, P.TRANSF_TEMP(c, k), c, k);
+        check(ctx, U, D::TRANSF_Q10, P.TRANSF_Q10(c, k), c, k);
+        check(ctx, U, D::TRANSF_MOIST_ABS, P.TRANSF_MOIST_ABS(c, k), c, k);
+        check(ctx, U, D::TRANSF_MOIST_REL, P.TRANSF_MOIST_REL(c, k), c, k);
+        check(ctx, U, D::TRANSF_MOIST_EXP, P.TRANSF_MOIST_EXP(c, k), c, k);
+        check(ctx, U, D::TRANSF_REL_NEQ, P.TRANSF_REL_NEQ(c, k), c, k);
+        if (P.TRANSF_MOIST_EXP(c, k) != 0.0 && !(P.TRANSF_MOIST_REL(c, k) > 0.0))
+            check(ctx, U, D::TRANSF_MOIST_ABS_USED, P.TRANSF_MOIST_ABS(c, k), c, k);
     }
+}
 
-    // The option digit: 0 to 2 with transformation of the sorbed and gas
-    // phases, 3 to 5 the same options for the solution phase alone; any other
-    // text is option 0 and is not followed by a record to pass over.
-    if (applied) P.TRANSF_OPTION(0) = 0;
+// The option digit: 0 to 2 with transformation of the sorbed and gas
+// phases, 3 to 5 the same options for the solution phase alone; any other
+// text is option 0 and is not followed by a record to pass over.
+void read_option(RunContext& ctx, int c, bool present) {
+    auto& P = ctx.PEST;
+    if (c == 1) P.TRANSF_OPTION(0) = 0;
     Text<3> option;
     read_record(ctx, U, {{option, "TRANSF_OPTION", c}}, kMessage, present);
     const int d = IWERT(option.view());
     if (d < 0) {
         P.TRANSF_OPTION(c) = 0;
-    } else {
-        if (d <= 2) {
-            P.TRANSF_OPTION(c) = d;
-            P.SORBED_PHASE_DEGRADATION(c) = 1.0;
-        } else {
-            P.TRANSF_OPTION(c) = d - 3;
-            P.SORBED_PHASE_DEGRADATION(c) = 0.0;
-        }
-        skip_record(ctx, U);
-        if (P.TRANSF_OPTION(c) == 1) P.TRANSF_OPTION(0) = 1;
+        return;
     }
-
-    if (applied) {
-        Text<101> work;
-        read_free(ctx, U, {work});
-        if (!(work == kEndDegradationMarker)) read_photolysis(ctx);
-        read_free(ctx, U, {work});  // sorption header, not used
+    if (d <= 2) {
+        P.TRANSF_OPTION(c) = d;
+        P.SORBED_PHASE_DEGRADATION(c) = 1.0;
     } else {
+        P.TRANSF_OPTION(c) = d - 3;
+        P.SORBED_PHASE_DEGRADATION(c) = 0.0;
+    }
+    skip_record(ctx, U);
+    if (P.TRANSF_OPTION(c) == 1) P.TRANSF_OPTION(0) = 1;
+}
+
+// The applied substance's marker line, with the photolysis record when the
+// line is not the end marker, and the sorption heading; a product has two
+// lines to pass over instead. Their text is free: a line left out is taken
+// as a line.
+void read_marker_lines(RunContext& ctx, int c) {
+    if (c != 1) {
         skip_records(ctx, U, 2);
+        return;
     }
+    Text<101> marker;
+    read_record(ctx, U, {Field(marker, "END_DEGRADATION_MARKER").otherwise(kKeep)});
+    if (!(marker == kEndDegradationMarker)) read_photolysis(ctx);
+    Text<101> heading;
+    read_record(ctx, U, {Field(heading, "SORPTION_HEADING").otherwise(kKeep)});
+}
 
-    const io::ReadResult r = read_free(
-        ctx, U,
-        {P.KOC_REF(c), ctx.input.SORPTION_FREUNDLICH_EXP(c), P.PH_REF(c), P.PKA(c),
-         P.FREUNDLICH_MIN_CONC(c), P.SORPTION_INCREASE_PER_YEAR(c), P.DOC_EQ_CONST(c),
-         P.SORPTION_REL_CHANGE(c), P.KOC_REF2(c), P.PH_REF2(c), P.NEQ_SITE_FACTOR(c),
-         P.NEQ_DESORPTION_RATE(c, 1)},
-        kToleratedRecord);
+// Sorption record of compound c. Every value keeps its initial value where
+// the record does not give it, and is then named as not read when that
+// value lies outside its domain. After an unreadable value the DOC constant
+// is 0 and a relative change below 1 is 1; pH and pKa both 0 mean no
+// dissociation.
+void read_sorption(RunContext& ctx, int c, bool present) {
+    namespace D = substance_domain;
+    auto& P = ctx.PEST;
+    Field fields[12] = {{P.KOC_REF(c), D::KOC_REF, c},
+                        {ctx.input.SORPTION_FREUNDLICH_EXP(c), D::SORPTION_FREUNDLICH_EXP, c},
+                        {P.PH_REF(c), D::PH_REF, c},
+                        {P.PKA(c), D::PKA, c},
+                        {P.FREUNDLICH_MIN_CONC(c), D::FREUNDLICH_MIN_CONC, c},
+                        {P.SORPTION_INCREASE_PER_YEAR(c), D::SORPTION_INCREASE_PER_YEAR, c},
+                        {P.DOC_EQ_CONST(c), D::DOC_EQ_CONST, c},
+                        {P.SORPTION_REL_CHANGE(c), D::SORPTION_REL_CHANGE, c},
+                        {P.KOC_REF2(c), D::KOC_REF2, c},
+                        {P.PH_REF2(c), D::PH_REF2, c},
+                        {P.NEQ_SITE_FACTOR(c), D::NEQ_SITE_FACTOR, c},
+                        {P.NEQ_DESORPTION_RATE(c, 1), D::NEQ_DESORPTION_RATE, c, 1}};
+    for (Field& f : fields) f.otherwise(kKeep);
+    const io::ReadResult r = read_record(ctx, U, fields, kToleratedRecord, present);
     if (present) {
-        // A value the tolerated record did not reach keeps its initial value.
         check_read(ctx, U, r, 1, D::KOC_REF, P.KOC_REF(c), c);
         // The exponent of the Koc sorption; horizon rows bring their own.
         if (ctx.MISC.KD_FLAG(c) == 1)
@@ -147,36 +170,51 @@ void read_transformation(RunContext& ctx, int c) {
     // without a finite coefficient; it is taken as not given.
     if (P.FREUNDLICH_MIN_CONC(c) < 0.0) P.FREUNDLICH_MIN_CONC(c) = 0.0;
     if (counts_as_zero(P.FREUNDLICH_MIN_CONC(c))) P.FREUNDLICH_MIN_CONC(c) = SP_1E_20;
-    if (applied) {
+    if (c == 1) {
         if (P.FREUNDLICH_MIN_CONC(c) < sp(1.0e-22)) P.FREUNDLICH_MIN_CONC(c) = SP_1E_20;
         if (counts_as_zero(P.VOLAT_LAYER_DEPTH)) P.VOLAT_LAYER_DEPTH = sp(0.1);
     }
+}
 
-    skip_records(ctx, U, 2);
-
-    for (int k = 1; k <= npath; ++k) ctx.input.BASE_TRANSF_RATE(c, k) = P.TRANSF_RATE(c, k, 1);
-
+// Horizon-wise sorption records of compound c: per horizon its sorption
+// coefficient, Freundlich exponent and a factor on the rate of each
+// pathway.
+void read_horizon_wise_records(RunContext& ctx, int c, bool present) {
+    namespace D = substance_domain;
+    auto& P = ctx.PEST;
+    const int npath = PATHWAY_COUNT[c];
     double factor[6] = {};
     for (int h = 1; h <= P.NUM_KD_HORIZONS; ++h) {
-        io::Target targets[7] = {P.KD(c, h),  P.FREUNDLICH_EXP(c, h), factor[1], factor[2],
-                                 factor[3], factor[4],             factor[5]};
-        const Field fields[7] = {{targets[0], D::KD, c, h},
-                                 {targets[1], D::HORIZON_FREUNDLICH_EXP, c, h},
-                                 {targets[2], D::TRANSF_FACTOR, 1},
-                                 {targets[3], D::TRANSF_FACTOR, 2},
-                                 {targets[4], D::TRANSF_FACTOR, 3},
-                                 {targets[5], D::TRANSF_FACTOR, 4},
-                                 {targets[6], D::TRANSF_FACTOR, 5}};
+        const Field fields[7] = {{P.KD(c, h), D::KD, c, h},
+                                 {P.FREUNDLICH_EXP(c, h), D::HORIZON_FREUNDLICH_EXP, c, h},
+                                 {factor[1], D::TRANSF_FACTOR, 1},
+                                 {factor[2], D::TRANSF_FACTOR, 2},
+                                 {factor[3], D::TRANSF_FACTOR, 3},
+                                 {factor[4], D::TRANSF_FACTOR, 4},
+                                 {factor[5], D::TRANSF_FACTOR, 5}};
         read_record(ctx, U, std::span<const Field>(fields, 2 + npath), kCommon, present);
         if (present) {
             check(ctx, U, D::KD, P.KD(c, h), c, h);
             check(ctx, U, D::HORIZON_FREUNDLICH_EXP, P.FREUNDLICH_EXP(c, h), c, h);
             for (int k = 1; k <= npath; ++k) check(ctx, U, D::TRANSF_FACTOR, factor[k], k);
         }
-        for (int k = 1; k <= npath; ++k)
-            P.TRANSF_RATE(c, k, h) = factor[k] * ctx.input.BASE_TRANSF_RATE(c, k);
+        for (int k = 1; k <= npath; ++k) P.TRANSF_RATE(c, k, h) = factor[k] * ctx.input.BASE_TRANSF_RATE(c, k);
         if (P.FREUNDLICH_EXP(c, h) <= 0.0) P.FREUNDLICH_EXP(c, h) = SP_0_9;
     }
+}
+
+}  // namespace
+
+void read_transformation(RunContext& ctx, int c) {
+    // A compound that is absent (KD_FLAG below 0) has no values to judge.
+    const bool present = ctx.MISC.KD_FLAG(c) >= 0;
+    read_pathways(ctx, c, present);
+    read_option(ctx, c, present);
+    read_marker_lines(ctx, c);
+    read_sorption(ctx, c, present);
+    skip_records(ctx, U, 2);
+    for (int k = 1; k <= PATHWAY_COUNT[c]; ++k) ctx.input.BASE_TRANSF_RATE(c, k) = ctx.PEST.TRANSF_RATE(c, k, 1);
+    read_horizon_wise_records(ctx, c, present);
 }
 
 }  // namespace tarno::input

@@ -72,57 +72,52 @@ std::vector<Field> henry_fields(RunContext& ctx, int j, int n) {
 
 }  // namespace
 
-void read_crop_surface_and_volatilisation(RunContext& ctx) {
-    auto& P = ctx.PEST;
+namespace {
 
+// Crop-surface model and daily deposition; with model 2, 3 or 4 the
+// crop-surface parameters follow. The model must be given; a deposition
+// the record does not give is 0. Of the parameters, the decay rate, the
+// wash-off coefficient and the filtration parameter must be given; the last
+// four take their defaults when the record leaves them out, and all four
+// take them after an unreadable value.
+void read_crop_surface(RunContext& ctx) {
     namespace D = substance_domain;
-    // The model must be given; a deposition the record does not give is 0.
-    const io::ReadResult model = read_free(ctx, U, {P.PLANT_MODEL, P.DAILY_DEPOSITION}, kPlantModelRecord);
-    if (!model.given(1)) not_given_stop(ctx, U, model, 1, "PLANT_MODEL", D::PLANT_MODEL.text());
+    auto& P = ctx.PEST;
+    read_record(ctx, U,
+                {Field(P.PLANT_MODEL, D::PLANT_MODEL), Field(P.DAILY_DEPOSITION, D::DAILY_DEPOSITION).otherwise(take(0.0))},
+                kPlantModelRecord);
     check(ctx, U, D::PLANT_MODEL, P.PLANT_MODEL);
-    if (!model.given(2)) P.DAILY_DEPOSITION = 0.0;
     check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
+    if (P.PLANT_MODEL < 2 || P.PLANT_MODEL > 4) return;
 
-    if (P.PLANT_MODEL >= 2 && P.PLANT_MODEL <= 4) {
-        io::ReadResult r;
-        if (P.PLANT_MODEL == 3)
-            r = read_free(ctx, U,
-                          {P.FOLIAR_DECAY_RATE, P.WASHOFF_COEFF, P.FILTRATION_PARAM,
-                           P.PENETRATION_RATE, P.PHOTODEG_RATE_REF, P.IRRADIATION_REF,
-                           P.LAMINAR_LAYER},
-                          kTolerateOrMessageAtEnd);
-        else
-            r = read_free(ctx, U,
-                          {P.FOLIAR_DECAY_RATE, P.WASHOFF_COEFF, P.PENETRATION_RATE,
-                           P.PHOTODEG_RATE_REF, P.IRRADIATION_REF, P.LAMINAR_LAYER},
-                          kTolerateOrMessageAtEnd);
-        // The last four values have defaults: after an unreadable value all
-        // four take them, and each one the record leaves out (a slash ends
-        // the record before it, a null value) takes its own.
-        const int last4 = P.PLANT_MODEL == 3 ? 4 : 3;
-        if (!r.ok() || !r.given(last4)) P.PENETRATION_RATE = 0.0;
-        if (!r.ok() || !r.given(last4 + 1)) P.PHOTODEG_RATE_REF = 0.0;
-        if (!r.ok() || !r.given(last4 + 2)) P.IRRADIATION_REF = 500.0;
-        if (!r.ok() || !r.given(last4 + 3)) P.LAMINAR_LAYER = sp(0.03);
-        // The decay rate, the wash-off coefficient and the filtration
-        // parameter have none: the record must give them.
-        if (!r.given(1)) not_given_stop(ctx, U, r, 1, "FOLIAR_DECAY_RATE", D::FOLIAR_DECAY_RATE.text());
-        if (!r.given(2)) not_given_stop(ctx, U, r, 2, "WASHOFF_COEFF", D::WASHOFF_COEFF.text());
-        if (P.PLANT_MODEL == 3 && !r.given(3))
-            not_given_stop(ctx, U, r, 3, "FILTRATION_PARAM", D::FILTRATION_PARAM.text());
-        check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
-        check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
-        if (P.PLANT_MODEL == 3) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
-        check(ctx, U, D::PENETRATION_RATE, P.PENETRATION_RATE);
-        check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
-        check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);
-        check(ctx, U, D::LAMINAR_LAYER, P.LAMINAR_LAYER);
-    }
+    const bool filtration = P.PLANT_MODEL == 3;
+    const Field all[7] = {Field(P.FOLIAR_DECAY_RATE, D::FOLIAR_DECAY_RATE),
+                          Field(P.WASHOFF_COEFF, D::WASHOFF_COEFF),
+                          Field(P.FILTRATION_PARAM, D::FILTRATION_PARAM),
+                          Field(P.PENETRATION_RATE, D::PENETRATION_RATE).otherwise(take(0.0)),
+                          Field(P.PHOTODEG_RATE_REF, D::PHOTODEG_RATE_REF).otherwise(take(0.0)),
+                          Field(P.IRRADIATION_REF, D::IRRADIATION_REF).otherwise(take(500.0)),
+                          Field(P.LAMINAR_LAYER, D::LAMINAR_LAYER).otherwise(take(sp(0.03)))};
+    // Models 2 and 4 give no filtration parameter.
+    const Field without_filtration[6] = {all[0], all[1], all[3], all[4], all[5], all[6]};
+    if (filtration)
+        read_record(ctx, U, all, kTolerateOrMessageAtEnd);
+    else
+        read_record(ctx, U, without_filtration, kTolerateOrMessageAtEnd);
+    check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
+    check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
+    if (filtration) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
+    check(ctx, U, D::PENETRATION_RATE, P.PENETRATION_RATE);
+    check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
+    check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);
+    check(ctx, U, D::LAMINAR_LAYER, P.LAMINAR_LAYER);
+}
 
-    skip_records(ctx, U, 2);
-    read_record(ctx, U, {{P.HENRY_CALC_FLAG, "HENRY_CALC_FLAG"}, {ctx.MISC.KD_FLAG(1), "KD_FLAG", 1}});
-    skip_records(ctx, U, 2);
-
+// The volatilisation header and the Henry records after it: two records at
+// two temperatures under the header of that layout, otherwise one record at
+// one temperature, the header line taken as read.
+void read_henry_records(RunContext& ctx) {
+    auto& P = ctx.PEST;
     Text<101> header;
     read_fixed(ctx, U, VOLATILISATION_HEADER, {header});
     if (header == kTwoTemperatureHeader) {
@@ -130,29 +125,33 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
         check_henry_record(ctx, 1);
         read_record(ctx, U, henry_fields(ctx, 2, 8));
         check_henry_record(ctx, 2);
-        if (std::fabs(P.HENRY_TEMP(2) - P.HENRY_TEMP(1)) < sp(1.0e-5))
-            P.HENRY_TEMP(2) = P.HENRY_TEMP(1) + 10.0;
-    } else {
-        // Any other header line is taken as read, and one record at one
-        // temperature follows.
-        read_record(ctx, U, henry_fields(ctx, 1, 6));
-        check_henry_record(ctx, 1);
-        P.VAPOUR_PRESSURE(2) = P.VAPOUR_PRESSURE(1);
-        P.HENRY_CONST(2, 1) = P.HENRY_CONST(1, 1);
-        P.SOLUBILITY(2) = P.SOLUBILITY(1);
-        P.HENRY_Q10 = 1.0;
-        P.ENTHALPY_VOLAT = 98400.0;
-        P.HENRY_TEMP(1) = 20.0;
-        P.HENRY_TEMP(2) = 20.0;
+        if (std::fabs(P.HENRY_TEMP(2) - P.HENRY_TEMP(1)) < sp(1.0e-5)) P.HENRY_TEMP(2) = P.HENRY_TEMP(1) + 10.0;
+        return;
     }
+    read_record(ctx, U, henry_fields(ctx, 1, 6));
+    check_henry_record(ctx, 1);
+    P.VAPOUR_PRESSURE(2) = P.VAPOUR_PRESSURE(1);
+    P.HENRY_CONST(2, 1) = P.HENRY_CONST(1, 1);
+    P.SOLUBILITY(2) = P.SOLUBILITY(1);
+    P.HENRY_Q10 = 1.0;
+    P.ENTHALPY_VOLAT = 98400.0;
+    P.HENRY_TEMP(1) = 20.0;
+    P.HENRY_TEMP(2) = 20.0;
+}
 
+// The values derived from the Henry records: the diffusion coefficient per
+// day, the Henry constants computed from molar mass, vapour pressure and
+// solubility (HENRY_CALC_FLAG 1), and their temperature factor.
+void derive_henry_values(RunContext& ctx) {
+    auto& P = ctx.PEST;
     // cm²/s to cm²/day.
     P.DIFF_COEFF_AIR = P.DIFF_COEFF_AIR * 24.0 * 3600.0;
 
     if (P.HENRY_CALC_FLAG == 1) {
-        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0) input_stop_records(ctx, solubility_box(),
-                      "the water solubility of the applied substance is 0 in one of its two volatilisation "
-                      "records, so no Henry constant can be derived; see ECHO.TRN");
+        if (P.SOLUBILITY(1) * P.SOLUBILITY(2) == 0.0)
+            input_stop_records(ctx, solubility_box(),
+                               "the water solubility of the applied substance is 0 in one of its two "
+                               "volatilisation records, so no Henry constant can be derived; see ECHO.TRN");
         for (int j = 1; j <= 2; ++j)
             P.HENRY_CONST(j, 1) = P.MOLAR_MASS(1) * P.VAPOUR_PRESSURE(j) * (1.0 / P.SOLUBILITY(j));
     }
@@ -170,6 +169,19 @@ void read_crop_surface_and_volatilisation(RunContext& ctx) {
         domain_stop(ctx, "HENRY_TEMP(2)", P.HENRY_TEMP(2),
                     "RECORD " + std::to_string(ctx.files.record_number(U)) + " OF FILE " + ctx.files.name(U),
                     "A DIFFERENCE TO HENRY_TEMP(1) THAT GIVES A FINITE HENRY_Q10");
+}
+
+}  // namespace
+
+void read_crop_surface_and_volatilisation(RunContext& ctx) {
+    namespace D = substance_domain;
+    auto& P = ctx.PEST;
+    read_crop_surface(ctx);
+    skip_records(ctx, U, 2);
+    read_record(ctx, U, {{P.HENRY_CALC_FLAG, "HENRY_CALC_FLAG"}, {ctx.MISC.KD_FLAG(1), "KD_FLAG", 1}});
+    skip_records(ctx, U, 2);
+    read_henry_records(ctx);
+    derive_henry_values(ctx);
     skip_records(ctx, U, 2);
     read_record(ctx, U, {{P.PLANT_UPTAKE_FACTOR(1), D::PLANT_UPTAKE_FACTOR, 1}});
     check(ctx, U, D::PLANT_UPTAKE_FACTOR, P.PLANT_UPTAKE_FACTOR(1), 1);

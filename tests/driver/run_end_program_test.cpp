@@ -370,6 +370,30 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         // without its end marker.
         {"horizon count 0", {{"EXAMPLE.SCN", "\n 3           0\n", "\n 0           0\n"}}, kExitErrorBox,
          "value 0 of NHORIZ in RECORD 37 OF FILE EXAMPLE.SCN lies outside its domain (1 TO 99); see ECHO.TRN"},
+        // Negative counts of crop rows and crop periods stop at their record
+        // (a count of 0 runs: "no crop periods" above).
+        {"crop-table count -1", {{"EXAMPLE.SCN", "\n3\n1  0.20", "\n-1\n1  0.20"}}, kExitErrorBox,
+         "value -1 of NDC in RECORD 5 OF FILE EXAMPLE.SCN lies outside its domain (0 TO 402); see ECHO.TRN"},
+        {"crop-period count -1, no rotation records", {{"EXAMPLE.SCN", rotation.c_str(), "\n-1"}}, kExitErrorBox,
+         "value -1 of NCPDS in RECORD 9 OF FILE EXAMPLE.SCN lies outside its domain (0 TO 402); see ECHO.TRN"},
+        // The runoff record (line 46): only a file that ends right after its
+        // third value holds the older record of runoff flag, infiltration
+        // depth and latitude; a value that record leaves out is named with
+        // the record's own line.
+        {"latitude on a line of its own after three runoff values",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1  2.0  0.0\n52.0\n"}}, kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 1): end of file \"EXAMPLE.SCN\" reached in the runoff "
+         "record (record 47) before its value 5 (MACROPORE_DEPTH): only an older file's runoff record of three "
+         "values (runoff flag, infiltration depth, latitude) ends the file; see ECHO.TRN",
+         1, -1, nullptr, {"END OF INPUT FILE FOUND TOO SOON"}},
+        {"five runoff values, no latitude",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1  2.0  0.0  0.0  0.0\n"}}, kExitErrorBox,
+         "end of file \"EXAMPLE.SCN\" reached in the runoff record (record 46) before its value 6 "
+         "(MACROPORE_THRESHOLD)"},
+        {"older runoff record without its infiltration depth",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1,,52.0\n"}}, kExitErrorBox,
+         "tarno: RUNOFF_INFILTRATION_DEPTH was not read: record 46 of file EXAMPLE.SCN leaves value 2 empty; it must "
+         "be given within its domain (0 TO 1000000); see ECHO.TRN"},
         {"water report period one column left", {{"EXAMPLE.SCN", "    WATR    MNTH", "    WATR    DAY "}},
          kExitErrorBox,
          "PERIOD \"DAY \" OF REPORT WATR (COLUMNS 13-16 OF RECORD 45 OF FILE EXAMPLE.SCN) IS NONE OF \" DAY\" (WITH "
@@ -441,6 +465,21 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         EXPECT_EQ(said[0].rfind("tarno: ", 0), 0u) << said[0];
         EXPECT_NE(said[0].find(k.says), std::string::npos) << said[0];
     }
+}
+
+// The older scenario file's runoff record (runoff flag, infiltration depth
+// and latitude, ending the file) gives the run of the record and latitude
+// record that hold the same: no DOC, no macropores.
+TEST(RunEndProgram, OlderRunoffRecordRunsAsTheRecordAndLatitudeItStandsFor) {
+    const ExampleCopy two;
+    const ExampleCopy older;
+    ASSERT_TRUE(older.edit("EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1  2.0  52.0\n"));
+    const ProgramOutcome a = two.run();
+    const ProgramOutcome b = older.run();
+    ASSERT_EQ(a.status, kExitNormal) << a.err;
+    ASSERT_EQ(b.status, kExitNormal) << b.err;
+    EXPECT_EQ(b.err, "");
+    for (const auto& name : report_files()) EXPECT_EQ(older.file(name), two.file(name)) << name;
 }
 
 }  // namespace
