@@ -54,8 +54,9 @@ int saturate(std::int64_t v) {
 // forward with the applications, which are expected in chronological order.
 //
 // Each record is read into a copy of what its slot holds: the values the
-// record of that place in a list read before gave (in a replacing list, the
-// default list's record), as that record wrote them. A value the record does
+// record that filled that place last in a list read before gave (in a
+// replacing list, an earlier replacing list's record where one filled it,
+// else the default list's), as that record wrote them. A value the record does
 // not give (a slash ends it before the value, the value is left empty, or an
 // unreadable value stands at or before it) thus takes what its slot holds,
 // and a record cut short gives the same application as the record written
