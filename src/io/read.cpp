@@ -22,6 +22,10 @@ std::string ReadResult::message() const {
         case ReadStatus::Bad:
             break;
     }
+    if (tab_column > 0)
+        return "unreadable record " + std::to_string(record) + " of file \"" + file + "\": a tab in column " +
+               std::to_string(tab_column) + " is followed by values within the columns the record is read from " +
+               "(columns 1-" + std::to_string(read_columns) + "); fixed-column records need blanks, not tabs";
     std::string m = "unreadable value \"" + field + "\" in record " + std::to_string(record) +
                     " of file \"" + file + "\"";
     if (item > 0) m += " (value " + std::to_string(item) + " of the read)";
@@ -184,6 +188,29 @@ ReadResult bad(const Source& src, std::size_t item, std::string_view field) {
     return r;
 }
 
+// The column (from 1) of the first tab among the first `end` characters of
+// a record when a character other than a blank or a tab follows it there; 0
+// when none does. A tab stands for a run of blanks of any width to the eye,
+// so the values after it are not in the columns the layout reads them from.
+int tab_before_value(std::string_view rec, std::size_t end) {
+    end = std::min(end, rec.size());
+    const void* tab = std::memchr(rec.data(), '\t', end);
+    if (!tab) return 0;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(tab) - rec.data());
+    for (std::size_t i = at + 1; i < end; ++i)
+        if (!is_blank(rec[i])) return static_cast<int>(at) + 1;
+    return 0;
+}
+
+// The record is unreadable for the tab in `column`: every target it gives,
+// from `item` on, counts as not given; `field` holds the columns read.
+ReadResult tab_fault(const Source& src, std::size_t item, std::string_view rec, std::size_t span, int column) {
+    ReadResult r = bad(src, item, rec.substr(0, std::min(span, rec.size())));
+    r.tab_column = column;
+    r.read_columns = static_cast<int>(span);
+    return r;
+}
+
 [[noreturn]] void mismatch(const Layout& layout, std::size_t k) {
     throw std::logic_error(std::string("layout \"") + layout.source() + "\": target " +
                            std::to_string(k + 1) + " does not suit its edit descriptor");
@@ -197,6 +224,19 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
     if (!src.read(rec)) return end_of_file(src, targets.empty() ? 0 : 1);
     std::size_t pos = 0;
     std::size_t k = 0;
+    // The record in hand: the columns 1 to `span` that its fields with
+    // targets read, whether one of them is numeric (a record read only as
+    // text keeps its tabs), and its first target.
+    std::size_t span = 0;
+    bool numeric = false;
+    std::size_t first = 0;
+    auto tab_column = [&] { return numeric ? tab_before_value(rec, span) : 0; };
+    auto next_record = [&] {
+        pos = 0;
+        span = 0;
+        numeric = false;
+        first = k;
+    };
 
     for (;;) {
         const Node* node = walk.next();
@@ -205,8 +245,9 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             if (!p.has_data)
                 throw std::logic_error(std::string("layout \"") + layout.source() +
                                        "\" has no edit descriptor for its targets");
+            if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
             if (!src.read(rec)) return end_of_file(src, k + 1);
-            pos = 0;
+            next_record();
             walk.revert();
             continue;
         }
@@ -222,16 +263,22 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 pos = static_cast<std::size_t>(n.w - 1);
                 break;
             case Node::Op::Slash:
+                if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
                 for (int r = 0; r < n.rep; ++r) {
                     if (!src.read(rec)) return end_of_file(src, k + 1);
                 }
-                pos = 0;
+                next_record();
                 break;
             default: {
-                if (k >= targets.size()) return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
+                if (k >= targets.size()) {
+                    if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
+                    return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
+                }
                 const Target& t = targets[k];
                 std::size_t w = static_cast<std::size_t>(n.w);
                 if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
+                span = std::max(span, pos + w);
+                numeric = numeric || n.op != Node::Op::A;
                 // The field, padded with blanks beyond the end of the record.
                 field.assign(w, ' ');
                 std::size_t held = 0;  // characters of the field the record holds
@@ -250,6 +297,12 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     if (f.size() > static_cast<std::size_t>(t.len)) f = f.substr(f.size() - t.len);
                     store_text(t, f);
                 } else {
+                    // A tab before the field's end that a value follows
+                    // makes the record unreadable, whatever the field holds.
+                    auto unreadable = [&] {
+                        if (int c = tab_before_value(rec, span)) return tab_fault(src, first + 1, rec, span, c);
+                        return bad(src, k + 1, field);
+                    };
                     // Blanks are ignored; a field of blanks is zero.
                     std::string num;
                     for (char c : field)
@@ -257,15 +310,14 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     if (t.kind == Target::Kind::Int) {
                         if (n.op != Node::Op::I) mismatch(layout, k);
                         int v = 0;
-                        if (!num.empty() && !parse_int(num, v)) return bad(src, k + 1, field);
+                        if (!num.empty() && !parse_int(num, v)) return unreadable();
                         *t.i = v;
                     } else if (t.kind == Target::Kind::Real) {
                         if (n.op == Node::Op::I) mismatch(layout, k);
                         // A sign alone reads as 0, as a field of blanks does.
                         double v = 0.0;
                         bool sign_only = num == "+" || num == "-";
-                        if (!num.empty() && !sign_only && !parse_real(num, n.d, v))
-                            return bad(src, k + 1, field);
+                        if (!num.empty() && !sign_only && !parse_real(num, n.d, v)) return unreadable();
                         *t.d = v;
                     } else {
                         mismatch(layout, k);
@@ -276,6 +328,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             }
         }
     }
+    if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
     return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
 }
 
@@ -437,8 +490,8 @@ namespace {
 // A read of one record of numeric fields through a flattened layout, without
 // copying the record or its fields. Declines (false, nothing consumed) for a
 // layout that may need more than one record or holds A fields, and at the end
-// of the file; a record whose fields it cannot read goes to the general
-// reader as it is.
+// of the file; a record whose fields it cannot read, or that holds a tab
+// within the columns read, goes to the general reader as it is.
 bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Target> targets,
                 ReadResult& result) {
     const ParsedLayout& p = layout.parsed();
@@ -448,6 +501,7 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
     const char* const data = rec.data();
     const std::size_t size = rec.size();
     std::size_t pos = 0;
+    std::size_t span = 0;  // the columns the fields read
     std::size_t k = 0;
     bool fast = true;
     for (int i : p.flat) {
@@ -465,6 +519,7 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
             const char* b = data + std::min(pos, size);
             const char* e = data + std::min(pos + w, size);
             pos += w;
+            span = std::max(span, pos);
             if (t.kind == Target::Kind::Int && n.op == Node::Op::I) {
                 fast = fast_read_int(b, e, *t.i);
             } else if (t.kind == Target::Kind::Real && n.op != Node::Op::I) {
@@ -476,6 +531,9 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
             ++k;
         }
     }
+    // A tab within the columns read (in a skipped column too) is for the
+    // general reader to judge.
+    if (fast && std::memchr(data, '\t', std::min(span, size)) != nullptr) fast = false;
     if (fast) {
         result = ReadResult{};
         result.record = files.record_number(unit);
