@@ -211,6 +211,34 @@ ReadResult tab_fault(const Source& src, std::size_t item, std::string_view rec, 
     return r;
 }
 
+// The width of a field; an A field without one takes its target's length.
+std::size_t field_width(const Node& n, const Target& t) {
+    if (n.op == Node::Op::A && n.w == 0) return t.kind == Target::Kind::Str ? static_cast<std::size_t>(t.len) : 0;
+    return static_cast<std::size_t>(n.w);
+}
+
+// The end of the columns the record in hand is read from, for a read that
+// stops at a field ending at column `pos` before target `k`: `span` so far,
+// and the fields with targets that the layout would read from the record
+// after it.
+std::size_t record_span(LayoutWalk walk, std::span<const Target> targets, std::size_t k, std::size_t pos,
+                        std::size_t span) {
+    for (const Node* n = walk.next(); n && k < targets.size(); n = walk.next()) {
+        if (n->op == Node::Op::Slash) break;
+        if (n->op == Node::Op::Lit) {
+            pos += n->lit.size();
+        } else if (n->op == Node::Op::X) {
+            pos += static_cast<std::size_t>(n->w);
+        } else if (n->op == Node::Op::T) {
+            pos = static_cast<std::size_t>(n->w - 1);
+        } else {
+            pos += field_width(*n, targets[k++]);
+            span = std::max(span, pos);
+        }
+    }
+    return span;
+}
+
 [[noreturn]] void mismatch(const Layout& layout, std::size_t k) {
     throw std::logic_error(std::string("layout \"") + layout.source() + "\": target " +
                            std::to_string(k + 1) + " does not suit its edit descriptor");
@@ -275,8 +303,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
                 }
                 const Target& t = targets[k];
-                std::size_t w = static_cast<std::size_t>(n.w);
-                if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
+                const std::size_t w = field_width(n, t);
                 span = std::max(span, pos + w);
                 numeric = numeric || n.op != Node::Op::A;
                 // The field, padded with blanks beyond the end of the record.
@@ -300,7 +327,8 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     // A tab before the field's end that a value follows
                     // makes the record unreadable, whatever the field holds.
                     auto unreadable = [&] {
-                        if (int c = tab_before_value(rec, span)) return tab_fault(src, first + 1, rec, span, c);
+                        if (int c = tab_before_value(rec, span))
+                            return tab_fault(src, first + 1, rec, record_span(walk, targets, k + 1, pos, span), c);
                         return bad(src, k + 1, field);
                     };
                     // Blanks are ignored; a field of blanks is zero.

@@ -295,15 +295,19 @@ TEST_F(ReadFiles, TabsInFixedColumns) {
         }
     }
 
-    // The messages: the tab's, and an unreadable field's as before.
+    // The messages: the tab's, which names every column the record is read
+    // from also where an unreadable field stopped the read, and an
+    // unreadable field's as before.
     const std::string file = (dir / "in.txt").string();
-    open("  1\t  2  3\n  1  x\t 3\n");
+    open("  1\t  2  3\n  1\tx  2  3\n  1  x\t 3\n");
+    for (const char* record : {"1", "2"}) {
+        EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
+                  "unreadable record " + std::string(record) + " of file \"" + file +
+                      "\": a tab in column 4 is followed by values within the columns the record is read from "
+                      "(columns 1-10); fixed-column records need blanks, not tabs");
+    }
     EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
-              "unreadable record 1 of file \"" + file +
-                  "\": a tab in column 4 is followed by values within the columns the record is read from "
-                  "(columns 1-10); fixed-column records need blanks, not tabs");
-    EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
-              "unreadable value \"  x\t\" in record 2 of file \"" + file + "\" (value 2 of the read)");
+              "unreadable value \"  x\t\" in record 3 of file \"" + file + "\" (value 2 of the read)");
 }
 
 TEST_F(ReadFiles, WindowsLineEndsReadAsLineFeeds) {
