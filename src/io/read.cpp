@@ -529,7 +529,6 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
     const char* const data = rec.data();
     const std::size_t size = rec.size();
     std::size_t pos = 0;
-    std::size_t span = 0;  // the columns the fields read
     std::size_t k = 0;
     bool fast = true;
     for (int i : p.flat) {
@@ -547,7 +546,6 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
             const char* b = data + std::min(pos, size);
             const char* e = data + std::min(pos + w, size);
             pos += w;
-            span = std::max(span, pos);
             if (t.kind == Target::Kind::Int && n.op == Node::Op::I) {
                 fast = fast_read_int(b, e, *t.i);
             } else if (t.kind == Target::Kind::Real && n.op != Node::Op::I) {
@@ -559,9 +557,14 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
             ++k;
         }
     }
-    // A tab within the columns read (in a skipped column too) is for the
-    // general reader to judge.
-    if (fast && std::memchr(data, '\t', std::min(span, size)) != nullptr) fast = false;
+    // A tab within the columns the k fields read (in a skipped column too) is
+    // for the general reader to judge.
+    if (fast) {
+        const int end = k == static_cast<std::size_t>(p.flat_data) ? p.flat_read_columns
+                                                                   : flat_read_end(p, static_cast<int>(k));
+        const std::size_t span = static_cast<std::size_t>(end);
+        if (std::memchr(data, '\t', std::min(span, size)) != nullptr) fast = false;
+    }
     if (fast) {
         result = ReadResult{};
         result.record = files.record_number(unit);
