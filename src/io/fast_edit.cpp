@@ -2,6 +2,7 @@
 // gives exactly what the general path gives or declines.
 #include "io/fast_edit.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -287,6 +288,28 @@ void flatten_layout(ParsedLayout& p) {
         if (n.is_data()) ++p.flat_data;
         if (n.op == Node::Op::Slash || n.op == Node::Op::A) p.flat_one_record = false;
     }
+    if (p.flat_one_record) p.flat_read_columns = flat_read_end(p, p.flat_data);
+}
+
+int flat_read_end(const ParsedLayout& p, int fields) {
+    int pos = 0;
+    int end = 0;
+    for (int i : p.flat) {
+        if (fields == 0) break;
+        const Node& n = p.nodes[static_cast<std::size_t>(i)];
+        if (n.op == Node::Op::Lit) {
+            pos += static_cast<int>(n.lit.size());
+        } else if (n.op == Node::Op::X) {
+            pos += n.w;
+        } else if (n.op == Node::Op::T) {
+            pos = n.w - 1;
+        } else if (n.is_data()) {
+            pos += n.w;
+            end = std::max(end, pos);
+            --fields;
+        }
+    }
+    return end;
 }
 
 namespace {

@@ -23,6 +23,9 @@ bool fast_put_E(char* buf, double x, int w, int d);
 
 // Fills the flattened form of a parsed layout (repeat groups unrolled).
 void flatten_layout(ParsedLayout& p);
+// The end of the columns (from 1) that the first `fields` fields of a
+// flattened layout of one record of numeric fields read.
+int flat_read_end(const ParsedLayout& p, int fields);
 
 // Appends the records of one write through the flattened layout; false (and
 // `out` as it was) when the layout has no flat form, a record outgrows the

@@ -40,6 +40,7 @@ struct ParsedLayout {
     bool flat_ok = false;
     int flat_data = 0;        // data descriptors in the flat form
     bool flat_one_record = false;  // no '/' and no A: one record of numeric fields
+    int flat_read_columns = 0;  // one record of numeric fields: its fields read columns 1 to this
 };
 
 // Steps through a layout in the order its nodes are processed: repeat groups

@@ -22,6 +22,10 @@ std::string ReadResult::message() const {
         case ReadStatus::Bad:
             break;
     }
+    if (tab_column > 0)
+        return "unreadable record " + std::to_string(record) + " of file \"" + file + "\": a tab in column " +
+               std::to_string(tab_column) + " is followed by values within the columns the record is read from " +
+               "(columns 1-" + std::to_string(read_columns) + "); fixed-column records need blanks, not tabs";
     std::string m = "unreadable value \"" + field + "\" in record " + std::to_string(record) +
                     " of file \"" + file + "\"";
     if (item > 0) m += " (value " + std::to_string(item) + " of the read)";
@@ -184,6 +188,57 @@ ReadResult bad(const Source& src, std::size_t item, std::string_view field) {
     return r;
 }
 
+// The column (from 1) of the first tab among the first `end` characters of
+// a record when a character other than a blank or a tab follows it there; 0
+// when none does. A tab stands for a run of blanks of any width to the eye,
+// so the values after it are not in the columns the layout reads them from.
+int tab_before_value(std::string_view rec, std::size_t end) {
+    end = std::min(end, rec.size());
+    const void* tab = std::memchr(rec.data(), '\t', end);
+    if (!tab) return 0;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(tab) - rec.data());
+    for (std::size_t i = at + 1; i < end; ++i)
+        if (!is_blank(rec[i])) return static_cast<int>(at) + 1;
+    return 0;
+}
+
+// The record is unreadable for the tab in `column`: every target it gives,
+// from `item` on, counts as not given; `field` holds the columns read.
+ReadResult tab_fault(const Source& src, std::size_t item, std::string_view rec, std::size_t span, int column) {
+    ReadResult r = bad(src, item, rec.substr(0, std::min(span, rec.size())));
+    r.tab_column = column;
+    r.read_columns = static_cast<int>(span);
+    return r;
+}
+
+// The width of a field; an A field without one takes its target's length.
+std::size_t field_width(const Node& n, const Target& t) {
+    if (n.op == Node::Op::A && n.w == 0) return t.kind == Target::Kind::Str ? static_cast<std::size_t>(t.len) : 0;
+    return static_cast<std::size_t>(n.w);
+}
+
+// The end of the columns the record in hand is read from, for a read that
+// stops at a field ending at column `pos` before target `k`: `span` so far,
+// and the fields with targets that the layout would read from the record
+// after it.
+std::size_t record_span(LayoutWalk walk, std::span<const Target> targets, std::size_t k, std::size_t pos,
+                        std::size_t span) {
+    for (const Node* n = walk.next(); n && k < targets.size(); n = walk.next()) {
+        if (n->op == Node::Op::Slash) break;
+        if (n->op == Node::Op::Lit) {
+            pos += n->lit.size();
+        } else if (n->op == Node::Op::X) {
+            pos += static_cast<std::size_t>(n->w);
+        } else if (n->op == Node::Op::T) {
+            pos = static_cast<std::size_t>(n->w - 1);
+        } else {
+            pos += field_width(*n, targets[k++]);
+            span = std::max(span, pos);
+        }
+    }
+    return span;
+}
+
 [[noreturn]] void mismatch(const Layout& layout, std::size_t k) {
     throw std::logic_error(std::string("layout \"") + layout.source() + "\": target " +
                            std::to_string(k + 1) + " does not suit its edit descriptor");
@@ -197,6 +252,19 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
     if (!src.read(rec)) return end_of_file(src, targets.empty() ? 0 : 1);
     std::size_t pos = 0;
     std::size_t k = 0;
+    // The record in hand: the columns 1 to `span` that its fields with
+    // targets read, whether one of them is numeric (a record read only as
+    // text keeps its tabs), and its first target.
+    std::size_t span = 0;
+    bool numeric = false;
+    std::size_t first = 0;
+    auto tab_column = [&] { return numeric ? tab_before_value(rec, span) : 0; };
+    auto next_record = [&] {
+        pos = 0;
+        span = 0;
+        numeric = false;
+        first = k;
+    };
 
     for (;;) {
         const Node* node = walk.next();
@@ -205,8 +273,9 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             if (!p.has_data)
                 throw std::logic_error(std::string("layout \"") + layout.source() +
                                        "\" has no edit descriptor for its targets");
+            if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
             if (!src.read(rec)) return end_of_file(src, k + 1);
-            pos = 0;
+            next_record();
             walk.revert();
             continue;
         }
@@ -222,16 +291,21 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                 pos = static_cast<std::size_t>(n.w - 1);
                 break;
             case Node::Op::Slash:
+                if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
                 for (int r = 0; r < n.rep; ++r) {
                     if (!src.read(rec)) return end_of_file(src, k + 1);
                 }
-                pos = 0;
+                next_record();
                 break;
             default: {
-                if (k >= targets.size()) return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
+                if (k >= targets.size()) {
+                    if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
+                    return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
+                }
                 const Target& t = targets[k];
-                std::size_t w = static_cast<std::size_t>(n.w);
-                if (n.op == Node::Op::A && w == 0) w = static_cast<std::size_t>(t.kind == Target::Kind::Str ? t.len : 0);
+                const std::size_t w = field_width(n, t);
+                span = std::max(span, pos + w);
+                numeric = numeric || n.op != Node::Op::A;
                 // The field, padded with blanks beyond the end of the record.
                 field.assign(w, ' ');
                 std::size_t held = 0;  // characters of the field the record holds
@@ -250,6 +324,13 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     if (f.size() > static_cast<std::size_t>(t.len)) f = f.substr(f.size() - t.len);
                     store_text(t, f);
                 } else {
+                    // A tab before the field's end that a value follows
+                    // makes the record unreadable, whatever the field holds.
+                    auto unreadable = [&] {
+                        if (int c = tab_before_value(rec, span))
+                            return tab_fault(src, first + 1, rec, record_span(walk, targets, k + 1, pos, span), c);
+                        return bad(src, k + 1, field);
+                    };
                     // Blanks are ignored; a field of blanks is zero.
                     std::string num;
                     for (char c : field)
@@ -257,15 +338,14 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
                     if (t.kind == Target::Kind::Int) {
                         if (n.op != Node::Op::I) mismatch(layout, k);
                         int v = 0;
-                        if (!num.empty() && !parse_int(num, v)) return bad(src, k + 1, field);
+                        if (!num.empty() && !parse_int(num, v)) return unreadable();
                         *t.i = v;
                     } else if (t.kind == Target::Kind::Real) {
                         if (n.op == Node::Op::I) mismatch(layout, k);
                         // A sign alone reads as 0, as a field of blanks does.
                         double v = 0.0;
                         bool sign_only = num == "+" || num == "-";
-                        if (!num.empty() && !sign_only && !parse_real(num, n.d, v))
-                            return bad(src, k + 1, field);
+                        if (!num.empty() && !sign_only && !parse_real(num, n.d, v)) return unreadable();
                         *t.d = v;
                     } else {
                         mismatch(layout, k);
@@ -276,6 +356,7 @@ ReadResult fixed(Source& src, const Layout& layout, std::span<const Target> targ
             }
         }
     }
+    if (int c = tab_column()) return tab_fault(src, first + 1, rec, span, c);
     return {ReadStatus::Ok, {}, src.number, 0, 0, {}};
 }
 
@@ -437,8 +518,8 @@ namespace {
 // A read of one record of numeric fields through a flattened layout, without
 // copying the record or its fields. Declines (false, nothing consumed) for a
 // layout that may need more than one record or holds A fields, and at the end
-// of the file; a record whose fields it cannot read goes to the general
-// reader as it is.
+// of the file; a record whose fields it cannot read, or that holds a tab
+// within the columns read, goes to the general reader as it is.
 bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Target> targets,
                 ReadResult& result) {
     const ParsedLayout& p = layout.parsed();
@@ -475,6 +556,14 @@ bool fixed_fast(Files& files, int unit, const Layout& layout, std::span<const Ta
             if (!fast) break;
             ++k;
         }
+    }
+    // A tab within the columns the k fields read (in a skipped column too) is
+    // for the general reader to judge.
+    if (fast) {
+        const int end = k == static_cast<std::size_t>(p.flat_data) ? p.flat_read_columns
+                                                                   : flat_read_end(p, static_cast<int>(k));
+        const std::size_t span = static_cast<std::size_t>(end);
+        if (std::memchr(data, '\t', std::min(span, size)) != nullptr) fast = false;
     }
     if (fast) {
         result = ReadResult{};

@@ -6,7 +6,12 @@
 // numeric field of blanks reads as 0, blanks inside a number are ignored, an
 // Fw.d value without a decimal point is an integer scaled by 10^-d, E and D
 // exponents are accepted, a short record is padded with blanks (an A field
-// cut short reads what the record holds, then fits it to its target).
+// cut short reads what the record holds, then fits it to its target). A tab
+// reads as a blank, except that a record holding a numeric field with a
+// target is unreadable when a tab within the columns it is read from (column
+// 1 to the end of its last field with a target) has anything but blanks and
+// tabs after it there: the tab would move every later field. A record read
+// only as text keeps its tabs.
 //
 // Free format: values separated by blanks, tabs or commas; an unquoted text
 // ends at a blank, tab, comma or slash; a quoted text keeps its content; a
@@ -67,6 +72,12 @@ struct ReadResult {
     // unchanged (0: none). Beside `item`, in what would be padding.
     int cut = 0;
     std::string field;    // the text that could not be read
+    // Fixed layout: the record is unreadable because of a tab in this column
+    // (from 1) that a value follows within columns 1 to `read_columns`, the
+    // columns the record is read from; `item` is the first target the record
+    // gives and `field` holds those columns. 0: no such tab.
+    int tab_column = 0;
+    int read_columns = 0;
     // Free format: bit t - 1 is set when target t (1 to kMaxFreeTargets) was
     // given a null value (",," or "r*"), which leaves it unchanged.
     std::uint64_t nulls = 0;

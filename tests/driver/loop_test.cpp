@@ -524,11 +524,16 @@ TEST(WeatherRecord, PanEvaporationOfMethodZeroOnTheRecordsTheRunStepsOn) {
     }
 }
 
+// The fields of a record, the shift of the air temperature and the
+// humidity 0 read as 50; a tab after column 87 is no concern of the reader,
+// a tab before a value is, as an unreadable value is.
 TEST(WeatherRecord, FieldsShiftAndHumidity) {
     ScratchDir dir;
     write_file(dir.run() / "w.met",
                "title\n"
                " 12 504      1.20      0.30     -2.50      4.00      6.00     -0.00    250.00xxxxxx  24\n"
+               " 12 504      1.20      0.30     -2.50      4.00      6.00     -0.00    251.00xxxxxx  24\tnote 1\n"
+               " 12 504\t1.20      0.30     -2.50      4.00      6.00     -0.00    250.00xxxxxx  24\n"
                " 12 504      1.2x\n");
     auto ctx = make_context();
     ctx->MET.TEMPERATURE_SHIFT = 1.5;
@@ -550,12 +555,22 @@ TEST(WeatherRecord, FieldsShiftAndHumidity) {
     EXPECT_EQ(m.RADIATION, 250.0);
     EXPECT_EQ(ctx->MISC.HOURLY_WEATHER, 24);
 
-    try {
-        read_weather_record(*ctx);
-        ADD_FAILURE() << "unreadable value read";
-    } catch (const Stop& s) {
-        EXPECT_EQ(s.status(), kExitIoMessage);
-        EXPECT_NE(s.message().find("w.met"), std::string::npos) << s.message();
+    ctx->MISC.HOURLY_WEATHER = -1;
+    read_weather_record(*ctx);
+    EXPECT_EQ(m.RADIATION, 251.0);
+    EXPECT_EQ(ctx->MISC.HOURLY_WEATHER, 24);
+
+    for (const char* said :
+         {"unreadable record 4 of file \"w.met\": a tab in column 8 is followed by values within the columns the "
+          "record is read from (columns 1-87); fixed-column records need blanks, not tabs",
+          "unreadable value \"      1.2x\" in record 5 of file \"w.met\" (value 4 of the read)"}) {
+        try {
+            read_weather_record(*ctx);
+            ADD_FAILURE() << "read: " << said;
+        } catch (const Stop& s) {
+            EXPECT_EQ(s.status(), kExitIoMessage);
+            EXPECT_EQ(s.message(), said);
+        }
     }
 }
 

@@ -179,6 +179,12 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         // Scenario and substance file: boxes in ECHO.TRN.
         {"unreadable value in the scenario file", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.4x  3"}}, kExitErrorBox,
          "the input could not be read (INPUT_ERROR 2)"},
+        // A tab before a value of a fixed-column record (report requests,
+        // columns 1-72) makes it unreadable.
+        {"tab in the report-request record", {{"EXAMPLE.SCN", "    WATR    MNTH", "\tWATR    MNTH"}}, kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): unreadable record 45 of file \"EXAMPLE.SCN\": a tab in "
+         "column 1 is followed by values within the columns the record is read from (columns 1-72); fixed-column "
+         "records need blanks, not tabs; see ECHO.TRN"},
         {"value outside its domain", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  -1.0  3"}}, kExitErrorBox,
          "SNOW_MELT_COEFF"},
         {"crop count beyond the limit", {{"EXAMPLE.SCN", "\n3\n1  0.20", "\n403\n1  0.20"}}, kExitErrorBox,
@@ -409,6 +415,18 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         {"missing substance file", {{"TARNO.INP", "EXAMPLE.PSM", "MISSING.PSM"}}, kExitIoMessage, "MISSING.PSM"},
         {"unreadable weather value", {{"weather/Y1975.MET", "  1 175     0.154", "  1 175     0.1x4"}},
          kExitIoMessage, "Y1975.MET"},
+        // Tabs: one before a value of a fixed-column record makes it
+        // unreadable (the first record of TARNO.INP is read from columns
+        // 1-49, a weather record from columns 1-87: after the humidity,
+        // column 68); a title line keeps its tabs.
+        {"tab in the run control record", {{"TARNO.INP", "31 12 Plain", "31 12\tPlain"}}, kExitIoMessage,
+         "tarno: unreadable record 1 of file \"TARNO.INP\": a tab in column 16 is followed by values within the "
+         "columns the record is read from (columns 1-49); fixed-column records need blanks, not tabs"},
+        {"tab in a weather record", {{weather, "98.0      1506", "98.0\t1506"}}, kExitIoMessage,
+         "tarno: unreadable record 2 of file \"weather/Y1975.MET\": a tab in column 68 is followed by values within "
+         "the columns the record is read from (columns 1-87); fixed-column records need blanks, not tabs"},
+        {"tabs in a weather title", {{weather, "Year 1975: synthetic", "Year\t1975:\tsynthetic"}}, kExitNormal, "",
+         1, -1, nullptr, {"YEAR  1: Year\t1975:\tsynthetic daily weather"}},
         // Weather: a date that does not match, a file that ends early.
         {"weather date", {{"weather/Y1975.MET", "  1 275", "  1 375"}}, kExitErrorBox,
          "tarno: the date in record 3 of weather file weather/Y1975.MET does not match the simulation date; see "

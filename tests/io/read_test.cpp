@@ -220,6 +220,96 @@ TEST_F(ReadFiles, FixedOutcomesCarryFileRecordAndField) {
     }
 }
 
+// Tabs in fixed-column records: a tab that a value follows within the
+// columns a record is read from (column 1 to the end of its last field with
+// a target) makes a record with a numeric field unreadable; elsewhere a tab
+// reads as a blank, and a record read only as text keeps it. Each case is
+// read from records in hand and from a file (through the fast path where
+// the layout allows it), with the same outcome.
+TEST_F(ReadFiles, TabsInFixedColumns) {
+    const Layout ints{"(I3,I4,1X,I2)"};  // columns 1-3, 4-7, skip 8, 9-10
+    const Layout pairs{"(2I3)"};
+    const Layout three{"(I3,I3,I3)"};
+    const Layout text{"(A4)"};
+    const Layout text_int{"(A4,I3)"};
+    const Layout text_then_int{"(A4,/,I3)"};
+    Text<4> s;
+    int a = 0, b = 0, c = 0;
+    struct Case {
+        const Layout& layout;
+        std::vector<std::string> records;
+        std::vector<Target> targets;
+        ReadStatus status;
+        int tab_column;  // Bad: the tab's column, 0 for an unreadable field
+        int item;        // Bad: the first target not given
+        long record;
+        const char* values;  // Ok: s|a|b|c ("----" and -1: left unchanged)
+    };
+    const ReadStatus ok = ReadStatus::Ok, bad = ReadStatus::Bad;
+    const Case cases[] = {
+        {ints, {"  1\t  2  3"}, {a, b, c}, bad, 4, 1, 1, ""},
+        // In a skipped column; before an unreadable field.
+        {ints, {"  1   2\t 3"}, {a, b, c}, bad, 8, 1, 1, ""},
+        {ints, {"  1\tx  2  3"}, {a, b, c}, bad, 4, 1, 1, ""},
+        // After the last value of an unreadable field: the field's fault.
+        {ints, {"  1  x\t 3"}, {a, b, c}, bad, 0, 2, 1, ""},
+        // Blanks and tabs alone after it, or beyond the columns read.
+        {ints, {"  1   2 \t"}, {a, b, c}, ok, 0, 0, 1, "----|1|2|0"},
+        {ints, {"  1   2  3\tnote 9"}, {a, b, c}, ok, 0, 0, 1, "----|1|2|3"},
+        {three, {"  1\t 2  3"}, {a}, ok, 0, 0, 1, "----|1|-1|-1"},
+        // The second record of a read: its targets from 3 on are not given.
+        {pairs, {"  1  2", "\t 3"}, {a, b, c}, bad, 1, 3, 2, ""},
+        // Text: a record with a numeric field is judged, one read only as
+        // text is not.
+        {text_int, {"\tab  7"}, {s, a}, bad, 1, 1, 1, ""},
+        {text, {"a\tb7"}, {s}, ok, 0, 0, 1, "a\tb7|-1|-1|-1"},
+        {text_then_int, {"a\tbc", "  7"}, {s, a}, ok, 0, 0, 2, "a\tbc|7|-1|-1"},
+    };
+    for (const Case& k : cases) {
+        std::string bytes;
+        for (const std::string& r : k.records) bytes += r + "\n";
+        SCOPED_TRACE(k.layout.source() + std::string(" of ") + bytes);
+        for (bool from_file : {false, true}) {
+            s = Text<4>("----");
+            a = b = c = -1;
+            ReadResult r;
+            if (from_file) {
+                open(bytes);
+                r = read_fixed(files, 3, k.layout, k.targets);
+                files.close(3);
+            } else {
+                r = read_fixed(k.records, k.layout, k.targets);
+            }
+            EXPECT_EQ(r.status, k.status) << from_file;
+            EXPECT_EQ(r.record, k.record) << from_file;
+            if (k.status == ok) {
+                EXPECT_EQ(s.str() + "|" + std::to_string(a) + "|" + std::to_string(b) + "|" + std::to_string(c),
+                          k.values)
+                    << from_file;
+                continue;
+            }
+            EXPECT_EQ(r.tab_column, k.tab_column) << from_file;
+            EXPECT_EQ(r.item, k.item) << from_file;
+            for (int t = 1; t <= static_cast<int>(k.targets.size()); ++t)
+                EXPECT_EQ(r.given(t), t < k.item) << from_file << " target " << t;
+        }
+    }
+
+    // The messages: the tab's, which names every column the record is read
+    // from also where an unreadable field stopped the read, and an
+    // unreadable field's as before.
+    const std::string file = (dir / "in.txt").string();
+    open("  1\t  2  3\n  1\tx  2  3\n  1  x\t 3\n");
+    for (const char* record : {"1", "2"}) {
+        EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
+                  "unreadable record " + std::string(record) + " of file \"" + file +
+                      "\": a tab in column 4 is followed by values within the columns the record is read from "
+                      "(columns 1-10); fixed-column records need blanks, not tabs");
+    }
+    EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
+              "unreadable value \"  x\t\" in record 3 of file \"" + file + "\" (value 2 of the read)");
+}
+
 TEST_F(ReadFiles, WindowsLineEndsReadAsLineFeeds) {
     const std::string unix_text = "title line\n 1 2 3  1.5\n\"a b\", 7\nlast";
     std::string dos;
