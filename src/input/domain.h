@@ -93,8 +93,9 @@ constexpr Missing given_by(int t) { return {Missing::Kind::GivenBy, 0.0, t}; }
 // A record leaves a value out with a slash before it or a null value in its
 // place; `left_out` says what it takes then. A record that tolerates an
 // unreadable value loses the values from that one on; `unreadable` says what
-// each value of such a record takes: Stop and Keep act on a value lost so,
-// Take acts on every value of the record, also one read before the fault.
+// each value of such a record takes: Stop, Keep and GivenBy act on a value
+// lost so, Take acts on every value of the record, also one read before the
+// fault.
 struct Field {
     io::Target target;
     const char* name;
@@ -112,7 +113,7 @@ struct Field {
     // record holds an unreadable value.
     Field& otherwise(Missing m) {
         left_out = m;
-        unreadable = m.kind == Missing::Kind::GivenBy ? kStop : m;
+        unreadable = m;
         return *this;
     }
     // What the value takes when the record holds an unreadable value.

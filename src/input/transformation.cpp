@@ -28,12 +28,12 @@ constexpr const char* kEndDegradationMarker = "<END DEGRADATION>";
 void read_photolysis(RunContext& ctx) {
     namespace D = substance_domain;
     auto& P = ctx.PEST;
-    Field fields[10] = {{P.PHOTOLYSIS_RATE(1), D::PHOTOLYSIS_RATE, 1}, {P.PHOTOLYSIS_RADIATION(1), D::PHOTOLYSIS_RADIATION, 1},
-                        {P.PHOTOLYSIS_RATE(2), D::PHOTOLYSIS_RATE, 2}, {P.PHOTOLYSIS_RADIATION(2), D::PHOTOLYSIS_RADIATION, 2},
-                        {P.PHOTOLYSIS_RATE(3), D::PHOTOLYSIS_RATE, 3}, {P.PHOTOLYSIS_RADIATION(3), D::PHOTOLYSIS_RADIATION, 3},
-                        {P.PHOTOLYSIS_RATE(4), D::PHOTOLYSIS_RATE, 4}, {P.PHOTOLYSIS_RADIATION(4), D::PHOTOLYSIS_RADIATION, 4},
-                        {P.PHOTOLYSIS_RATE(5), D::PHOTOLYSIS_RATE, 5}, {P.PHOTOLYSIS_RADIATION(5), D::PHOTOLYSIS_RADIATION, 5}};
-    for (Field& f : fields) f.otherwise(kKeep);
+    auto rate = [&](int k) { return Field(P.PHOTOLYSIS_RATE(k), D::PHOTOLYSIS_RATE, k).otherwise(kKeep); };
+    auto radiation = [&](int k) {
+        return Field(P.PHOTOLYSIS_RADIATION(k), D::PHOTOLYSIS_RADIATION, k).otherwise(kKeep);
+    };
+    const Field fields[10] = {rate(1), radiation(1), rate(2), radiation(2), rate(3),
+                              radiation(3), rate(4), radiation(4), rate(5), radiation(5)};
     const io::ReadResult r = read_record(ctx, U, fields, kToleratedRecord);
     for (int k = 1; k <= 5; ++k) check_read(ctx, U, r, 2 * k - 1, D::PHOTOLYSIS_RATE, P.PHOTOLYSIS_RATE(k), k);
     if (r.ok()) {

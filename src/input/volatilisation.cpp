@@ -84,7 +84,8 @@ void read_crop_surface(RunContext& ctx) {
     namespace D = substance_domain;
     auto& P = ctx.PEST;
     read_record(ctx, U,
-                {Field(P.PLANT_MODEL, D::PLANT_MODEL), Field(P.DAILY_DEPOSITION, D::DAILY_DEPOSITION).otherwise(take(0.0))},
+                {Field(P.PLANT_MODEL, D::PLANT_MODEL),
+                 Field(P.DAILY_DEPOSITION, D::DAILY_DEPOSITION).otherwise(take(0.0))},
                 kPlantModelRecord);
     check(ctx, U, D::PLANT_MODEL, P.PLANT_MODEL);
     check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
