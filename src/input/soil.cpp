@@ -280,31 +280,29 @@ void read_horizon_records(RunContext& ctx, int h) {
     input::check(ctx, kScenarioUnit, D::DISPERSION_COEFF, P.DISPERSION_COEFF(h), h);
     input::check(ctx, kScenarioUnit, D::SOIL_WATER_CONTENT_OLD, H.SOIL_WATER_CONTENT_OLD(h), h);
     input::check(ctx, kScenarioUnit, D::DRAINAGE_PARAMETER, H.DRAINAGE_PARAMETER(h), h);
-    if (MISC.THETA_FLAG == 0) {
-        input::read_record(ctx, kScenarioUnit,
-                           {{H.FIELD_CAPACITY(h), D::FIELD_CAPACITY, h},
-                            {H.WILTING_POINT(h), D::WILTING_POINT, h},
-                            {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
-                            {H.HORIZON_PH(h), D::HORIZON_PH, h},
-                            {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
+    if (MISC.THETA_FLAG < 0) return;
+    // Theta flag 0 gives the water contents, above 0 the texture they are
+    // derived from.
+    const bool texture = MISC.THETA_FLAG > 0;
+    input::read_record(ctx, kScenarioUnit,
+                       {texture ? input::Field(H.SAND_PERCENT(h), D::SAND_PERCENT, h)
+                                : input::Field(H.FIELD_CAPACITY(h), D::FIELD_CAPACITY, h),
+                        texture ? input::Field(H.CLAY_PERCENT(h), D::CLAY_PERCENT, h)
+                                : input::Field(H.WILTING_POINT(h), D::WILTING_POINT, h),
+                        {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
+                        {H.HORIZON_PH(h), D::HORIZON_PH, h},
+                        {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
+    if (texture) {
+        input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
+        input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
+    } else {
         input::check(ctx, kScenarioUnit, D::FIELD_CAPACITY, H.FIELD_CAPACITY(h), h);
         input::check(ctx, kScenarioUnit, D::WILTING_POINT, H.WILTING_POINT(h), h);
         check_capacity_above_wilting(ctx, h, false);
-    } else if (MISC.THETA_FLAG > 0) {
-        input::read_record(ctx, kScenarioUnit,
-                           {{H.SAND_PERCENT(h), D::SAND_PERCENT, h},
-                            {H.CLAY_PERCENT(h), D::CLAY_PERCENT, h},
-                            {P.ORGANIC_CARBON(h), D::ORGANIC_CARBON, h},
-                            {H.HORIZON_PH(h), D::HORIZON_PH, h},
-                            {P.BIODEG_FACTOR(h), D::BIODEG_FACTOR, h}});
-        input::check(ctx, kScenarioUnit, D::SAND_PERCENT, H.SAND_PERCENT(h), h);
-        input::check(ctx, kScenarioUnit, D::CLAY_PERCENT, H.CLAY_PERCENT(h), h);
     }
-    if (MISC.THETA_FLAG >= 0) {
-        input::check(ctx, kScenarioUnit, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
-        input::check(ctx, kScenarioUnit, D::HORIZON_PH, H.HORIZON_PH(h), h);
-        input::check(ctx, kScenarioUnit, D::BIODEG_FACTOR, P.BIODEG_FACTOR(h), h);
-    }
+    input::check(ctx, kScenarioUnit, D::ORGANIC_CARBON, P.ORGANIC_CARBON(h), h);
+    input::check(ctx, kScenarioUnit, D::HORIZON_PH, H.HORIZON_PH(h), h);
+    input::check(ctx, kScenarioUnit, D::BIODEG_FACTOR, P.BIODEG_FACTOR(h), h);
 }
 
 // The values of horizon h derived once its records are read: its dispersion
