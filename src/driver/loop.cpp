@@ -40,7 +40,8 @@ void read_weather_title(RunContext& ctx) {
     std::vector<io::Target> targets;
     targets.reserve(40);
     for (int i = 1; i <= 40; ++i) targets.emplace_back(ctx.CHAR.WEATHER_FILE_TITLE(i));
-    io::ReadResult r = io::read_fixed(ctx.files, kWeatherUnit, WEATHER_TITLE_RECORD, targets);
+    io::ReadResult r =
+        io::read_fixed(ctx.files, kWeatherUnit, WEATHER_TITLE_RECORD, targets, io::Columns::AsWritten);
     if (r.status == io::ReadStatus::End)
         stop(kExitEarlyEnd, "weather file " + ctx.files.name(kWeatherUnit) +
                                 " has no title record; the run ended before the simulated period");

@@ -24,7 +24,7 @@ void read_scenario_title(RunContext& ctx) {
     std::vector<io::Target> targets;
     targets.reserve(40);
     for (int i = 1; i <= 40; ++i) targets.emplace_back(ctx.CHAR.SCENARIO_TITLE(i));
-    input::read_fixed(ctx, input::kScenarioUnit, TITLE_LAYOUT, targets);
+    input::read_fixed(ctx, input::kScenarioUnit, TITLE_LAYOUT, targets, input::kCommon, io::Columns::AsWritten);
 }
 
 void read_crop_catalogue(RunContext& ctx) {

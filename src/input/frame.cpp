@@ -108,16 +108,16 @@ void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span
 }
 
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
-                          std::span<const io::Target> targets, FaultRule rule) {
-    io::ReadResult r = io::read_fixed(ctx.files, unit, layout, targets);
+                          std::span<const io::Target> targets, FaultRule rule, io::Columns columns) {
+    io::ReadResult r = io::read_fixed(ctx.files, unit, layout, targets, columns);
     judge(r, rule);
     return r;
 }
 
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
-                          std::initializer_list<io::Target> targets, FaultRule rule) {
-    return read_fixed(ctx, unit, layout,
-                      std::span<const io::Target>(targets.begin(), targets.size()), rule);
+                          std::initializer_list<io::Target> targets, FaultRule rule, io::Columns columns) {
+    return read_fixed(ctx, unit, layout, std::span<const io::Target>(targets.begin(), targets.size()), rule,
+                      columns);
 }
 
 io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule) {

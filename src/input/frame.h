@@ -94,10 +94,13 @@ io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fie
 // nothing to take.
 void require_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields);
 // Fixed-layout read of `targets` from `unit`.
+// A title is read as written (io::Columns::AsWritten).
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
-                          std::initializer_list<io::Target> targets, FaultRule rule = kCommon);
+                          std::initializer_list<io::Target> targets, FaultRule rule = kCommon,
+                          io::Columns columns = io::Columns::Judged);
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
-                          std::span<const io::Target> targets, FaultRule rule = kCommon);
+                          std::span<const io::Target> targets, FaultRule rule = kCommon,
+                          io::Columns columns = io::Columns::Judged);
 // Passes over one record (a free-format read without values).
 io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
 // Passes over n records in turn (none when n is 0 or less).

@@ -442,7 +442,7 @@ void read_substance(RunContext& ctx) {
     auto& CH = ctx.CHAR;
 
     skip_record(ctx, U);
-    read_fixed(ctx, U, TITLE_RECORD, {CH.SUBSTANCE_TITLE});
+    read_fixed(ctx, U, TITLE_RECORD, {CH.SUBSTANCE_TITLE}, kCommon, io::Columns::AsWritten);
     split_substance_title(ctx);
     skip_records(ctx, U, 2);
     read_record(ctx, U, {{ctx.PEST.NUM_KD_HORIZONS, "NUM_KD_HORIZONS"}});

@@ -292,24 +292,17 @@ void flatten_layout(ParsedLayout& p) {
 }
 
 int flat_read_end(const ParsedLayout& p, int fields) {
-    int pos = 0;
-    int end = 0;
+    FieldCursor at;
+    std::size_t end = 0;
     for (int i : p.flat) {
         if (fields == 0) break;
         const Node& n = p.nodes[static_cast<std::size_t>(i)];
-        if (n.op == Node::Op::Lit) {
-            pos += static_cast<int>(n.lit.size());
-        } else if (n.op == Node::Op::X) {
-            pos += n.w;
-        } else if (n.op == Node::Op::T) {
-            pos = n.w - 1;
-        } else if (n.is_data()) {
-            pos += n.w;
-            end = std::max(end, pos);
-            --fields;
-        }
+        if (at.move(n) || !n.is_data()) continue;
+        at.take(static_cast<std::size_t>(n.w));
+        end = std::max(end, at.pos);
+        --fields;
     }
-    return end;
+    return static_cast<int>(end);
 }
 
 namespace {

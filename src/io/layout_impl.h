@@ -1,6 +1,7 @@
 // The parsed form of a layout, shared by the writer (format.cpp) and the
 // fixed-layout reader (read.cpp). Not for use outside src/io.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,37 @@ struct ParsedLayout {
     int flat_data = 0;        // data descriptors in the flat form
     bool flat_one_record = false;  // no '/' and no A: one record of numeric fields
     int flat_read_columns = 0;  // one record of numeric fields: its fields read columns 1 to this
+};
+
+// Where the nodes of a layout put the fields of a record: a literal and nX
+// move on by their width, Tn moves to column n, a field takes its width from
+// the cursor on. Every read and every check of the columns a record is read
+// from walks its layout through this one cursor.
+struct FieldCursor {
+    std::size_t pos = 0;  // the next column, from 0
+
+    // Moves past a literal, an X or a T node (true); false for any other.
+    bool move(const Node& n) {
+        switch (n.op) {
+            case Node::Op::Lit:
+                pos += n.lit.size();
+                return true;
+            case Node::Op::X:
+                pos += static_cast<std::size_t>(n.w);
+                return true;
+            case Node::Op::T:
+                pos = static_cast<std::size_t>(n.w - 1);
+                return true;
+            default:
+                return false;
+        }
+    }
+    // The first column (from 0) of a field of width w; moves past it.
+    std::size_t take(std::size_t w) {
+        const std::size_t at = pos;
+        pos += w;
+        return at;
+    }
 };
 
 // Steps through a layout in the order its nodes are processed: repeat groups

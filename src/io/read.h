@@ -7,12 +7,20 @@
 // Fw.d value without a decimal point is an integer scaled by 10^-d, E and D
 // exponents are accepted, a short record is padded with blanks (an A field
 // cut short reads what the record holds, then fits it to its target). A tab
-// reads as a blank, except that a record holding a numeric field with a
-// target is unreadable when a tab within the columns it is read from (column
-// 1 to the end of its last field with a target) has anything but blanks and
-// tabs after it there: the tab would move every later field. A record read
-// only as text keeps its tabs.
+// in a numeric field reads as a blank.
 //
+// Columns count bytes, so what the eye takes for one column may not be one
+// (Columns::Judged, every read but those of titles):
+// - a record holding a numeric field with a target is unreadable when a tab,
+//   or a character of several bytes (UTF-8), within the columns it is read
+//   from (column 1 to the end of its last field with a target) has anything
+//   but blanks and tabs after it there: it would move every later field;
+// - a record read only as text is unreadable when a tab before its last
+//   field has anything but blanks and tabs after it there: the columns
+//   before that field place it;
+// - in a text field, a tab that only blanks and tabs follow within the field
+//   reads as a blank, as editors leave one at the end of a name or a code.
+// A title (Columns::AsWritten) keeps every byte as it stands.
 // Free format: values separated by blanks, tabs or commas; an unquoted text
 // ends at a blank, tab, comma or slash; a quoted text keeps its content; a
 // read takes as many records as its targets need and skips the rest of the
@@ -73,11 +81,25 @@ struct ReadResult {
     int cut = 0;
     std::string field;    // the text that could not be read
     // Fixed layout: the record is unreadable because of a tab in this column
-    // (from 1) that a value follows within columns 1 to `read_columns`, the
-    // columns the record is read from; `item` is the first target the record
-    // gives and `field` holds those columns. 0: no such tab.
+    // (from 1), or a character of `wide_bytes` bytes that begins there, that
+    // a value follows within columns 1 to `read_columns`, the columns the
+    // record is read from (of a record read only as text, the columns before
+    // its last field); `item` is the first target the record gives and
+    // `field` holds those columns. 0: nothing hidden.
     int tab_column = 0;
+    int wide_column = 0;
+    int wide_bytes = 0;
     int read_columns = 0;
+    // Free format: the last line that holds a value of the read (a null one
+    // included); 0 when none does. A read that met the end of the file, or
+    // passed over empty lines, may have read further.
+    long value_line = 0;
+    // Free format, a read that took every target (no slash, fault or end):
+    // what its last line holds after the values read, from its first item
+    // on; and whether a comma stood between two digits in a line it took
+    // (a decimal comma, which splits a number in two).
+    std::string rest;
+    bool decimal_comma = false;
     // Free format: bit t - 1 is set when target t (1 to kMaxFreeTargets) was
     // given a null value (",," or "r*"), which leaves it unchanged.
     std::uint64_t nulls = 0;
@@ -97,21 +119,38 @@ struct ReadResult {
     std::string message() const;
 };
 
+// How a fixed-layout read treats the columns of its records (above).
+enum class Columns { Judged, AsWritten };
+
 // Reads one fixed-layout record set from a channel.
-ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::span<const Target> targets);
-ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::initializer_list<Target> targets);
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::span<const Target> targets,
+                      Columns columns = Columns::Judged);
+ReadResult read_fixed(Files& files, int unit, const Layout& layout, std::initializer_list<Target> targets,
+                      Columns columns = Columns::Judged);
 // Reads from records given as text (for a record already in hand); `records`
 // are the lines without line ends.
 ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
-                      std::span<const Target> targets);
+                      std::span<const Target> targets, Columns columns = Columns::Judged);
 ReadResult read_fixed(std::span<const std::string> records, const Layout& layout,
-                      std::initializer_list<Target> targets);
+                      std::initializer_list<Target> targets, Columns columns = Columns::Judged);
+
+// The columns (1 to the result) that the fields of one record of `layout`
+// read, every field given a target.
+int read_columns(const Layout& layout);
 
 // Reads free-format values from a channel; at most kMaxFreeTargets targets
 // (more is a fault of the caller).
 inline constexpr std::size_t kMaxFreeTargets = 64;
 ReadResult read_free(Files& files, int unit, std::span<const Target> targets);
 ReadResult read_free(Files& files, int unit, std::initializer_list<Target> targets);
+
+// The first item of `text` (items end at blanks, tabs and commas) that
+// reads as a number; empty when none does.
+std::string_view number_item(std::string_view text);
+
+// A value quoted as a message shows it: in double quotes, each double quote
+// inside escaped (\").
+std::string quoted(std::string_view value);
 
 // Ends the run with the number reader's message (or the end-of-file message)
 // on standard error: Stop with kExitIoMessage.

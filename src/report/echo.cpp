@@ -449,7 +449,8 @@ void write_weather_titles(RunContext& ctx) {
         std::vector<io::Target> targets;
         for (int k = 1; k <= 40; ++k) targets.emplace_back(ctx.CHAR.WEATHER_FILE_TITLE(k));
         io::ReadResult r = io::read_fixed(files, kWeatherUnit, WEATHER_TITLE_RECORD,
-                                          std::span<const io::Target>(targets.data(), targets.size()));
+                                          std::span<const io::Target>(targets.data(), targets.size()),
+                                          io::Columns::AsWritten);
         if (!r.ok()) io::stop_on_read_fault(r);
         Items items{i};
         for (int k = 1; k <= 15; ++k) items.emplace_back(ctx.CHAR.WEATHER_FILE_TITLE(k));
