@@ -99,23 +99,47 @@ void first_application(RunContext& ctx) {
     report_held_back_applications(ctx, a);
 }
 
+// The number of the last record of the weather file on the channel that
+// holds anything but blanks, tabs and control bytes (0: none); the channel
+// is rewound. Lines after it are what editors leave at the end of a file
+// (empty lines, a form feed, a line of blanks), not days.
+long last_data_record(io::Files& F) {
+    std::string_view rec;
+    long last = 0;
+    while (F.next_record(kWeatherUnit, rec)) {
+        for (char c : rec) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u > ' ' && u != 127) {
+                last = F.record_number(kWeatherUnit);
+                break;
+            }
+        }
+    }
+    F.rewind(kWeatherUnit);
+    return last;
+}
+
 // Start soil temperature: the mean air temperature of every record of the
-// first weather file. Each record is judged by the weather domains: a value
-// outside them would enter the mean unseen, or stop a later routine far from
-// its cause.
+// first weather file up to its last data record. Each record is judged by
+// the weather domains: a value outside them would enter the mean unseen, or
+// stop a later routine far from its cause.
 void start_soil_temperature(RunContext& ctx) {
     auto& F = ctx.files;
     F.open_read(kWeatherUnit, ctx.CHAR.WEATHER_FILE_NAME(1).view(), io::Share::NoOtherWriter);
+    const long last = last_data_record(F);
     std::string title;
     float sum = 0.0f;
     int count = 0;
     if (F.read_record(kWeatherUnit, title)) {
         int month = 0, day = 0, year = 0;
         double precip = 0, et = 0, t_haude = 0, t_air = 0, amplitude = 0, humidity = 0;
-        for (;;) {
-            const auto r = io::read_fixed(F, kWeatherUnit, START_WEATHER_RECORD,
-                                          {month, day, year, precip, et, t_haude, t_air, amplitude, humidity});
+        while (F.record_number(kWeatherUnit) < last) {
+            auto r = io::read_fixed(F, kWeatherUnit, START_WEATHER_RECORD,
+                                    {month, day, year, precip, et, t_haude, t_air, amplitude, humidity});
             if (r.status == io::ReadStatus::End) break;
+            // A record is read from fewer columns here than by the day
+            // loop; a fault names the columns of the weather record.
+            if (r.tab_column > 0 || r.wide_column > 0) r.read_columns = io::read_columns(WEATHER_RECORD);
             if (!r.ok()) io::stop_on_read_fault(r);
             // Every value read is judged as the weather state would hold
             // it, the air temperature as the mean takes it: unshifted. A

@@ -24,7 +24,6 @@ namespace tarno {
 namespace {
 
 const io::Layout WEATHER_TITLE_RECORD{"(40A4)"};
-const io::Layout WEATHER_RECORD{"(1X,3(I2),7F10.0,6X,I4)"};
 const io::Layout WEATHER_TITLE_LINE{"(10X,15A4,/,/,/,/)"};
 const io::Layout EDITION_LINE_GRWT{"(30X,'MIRAXTARNO ',I2,'.',I2,'.',I2,/,/)"};
 const io::Layout EDITION_LINE_OTHER{"(30X,'IVRA TARNO ',I2,'.',I2,'.',I2,/,/)"};

@@ -97,6 +97,45 @@ bool calendar_date(const RunContext& ctx, int day, int month) {
 
 bool harmonised_mode(const RunContext& ctx) { return ctx.MISC.SHELL_MODE_TAG == "Version"; }
 
+namespace {
+
+// Third number of the edition label: columns 5-6 of the scenario file's
+// first record, its title; an unreadable value gives 0, an empty file ends
+// the run. The title is read as written, but in the harmonised mode, whose
+// label shows the number, a tab before a digit within columns 1-6 would
+// hide the number the user sees there: the run stops.
+int edition_patch(RunContext& ctx) {
+    std::string_view title;
+    if (!ctx.files.next_record(kScenarioUnit, title)) {
+        io::ReadResult end;
+        end.status = io::ReadStatus::End;
+        end.file = ctx.files.name(kScenarioUnit);
+        end.record = 1;
+        io::stop_on_read_fault(end);
+    }
+    const std::size_t columns = static_cast<std::size_t>(io::read_columns(EDITION_PATCH_FIELD));
+    const std::string_view read = title.substr(0, std::min(columns, title.size()));
+    const std::size_t tab = read.find('\t');
+    if (harmonised_mode(ctx) && tab != std::string_view::npos &&
+        read.find_first_of("0123456789", tab) != std::string_view::npos) {
+        io::ReadResult r;
+        r.status = io::ReadStatus::Bad;
+        r.file = ctx.files.name(kScenarioUnit);
+        r.record = 1;
+        r.item = 1;
+        r.field = std::string(read);
+        r.tab_column = static_cast<int>(tab) + 1;
+        r.read_columns = static_cast<int>(columns);
+        io::stop_on_read_fault(r);
+    }
+    int patch = 0;
+    const std::string records[1] = {std::string(title)};
+    const io::ReadResult r = io::read_fixed(records, EDITION_PATCH_FIELD, {patch}, io::Columns::AsWritten);
+    return r.ok() ? patch : 0;
+}
+
+}  // namespace
+
 double setup_time_step(double field) {
     // The integer part is taken in double precision, so no value overflows
     // an integer conversion; NaN fails the comparison and gives 1 day.
@@ -212,12 +251,7 @@ void open_files(RunContext& ctx) {
     ctx.UNITS.CONC_UNIT = kConcUnit;
     ctx.UNITS.PLOT_UNIT = kPlotUnit;
 
-    // Third number of the edition label: columns 5-6 of the scenario file's
-    // first record; an unreadable value gives 0, an empty file ends the run.
-    int patch = 0;
-    io::ReadResult r = io::read_fixed(files, kScenarioUnit, EDITION_PATCH_FIELD, {patch});
-    if (r.status == io::ReadStatus::End) io::stop_on_read_fault(r);
-    misc.EDITION_PATCH = r.ok() ? patch : 0;
+    misc.EDITION_PATCH = edition_patch(ctx);
     files.rewind(kScenarioUnit);
 
     for (int unit : {kChemUnit, kConcUnit, kPlotUnit}) {

@@ -9,6 +9,8 @@
 
 namespace tarno {
 
+const io::Layout WEATHER_RECORD{"(1X,3(I2),7F10.0,6X,I4)"};
+
 namespace {
 
 // Whether the run steps on the weather record just read. While the driver

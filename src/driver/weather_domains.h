@@ -9,6 +9,7 @@
 // as it uses it.
 #pragma once
 #include "input/domain.h"
+#include "io/format.h"
 
 namespace tarno {
 struct RunContext;
@@ -31,6 +32,12 @@ inline constexpr input::Domain REL_HUMIDITY = input::percent("REL_HUMIDITY");
 // bound of every value.
 inline constexpr input::Domain RADIATION = input::non_negative("RADIATION");
 }  // namespace weather_domain
+
+// The weather record the day loop reads (the initialisation reads its first
+// nine values): date, precipitation, pan evaporation or evapotranspiration,
+// the Haude and the mean air temperature, its amplitude, humidity,
+// radiation, and the hourly flag in columns 84-87.
+extern const io::Layout WEATHER_RECORD;
 
 // The values of a weather record that both readers of the weather file read.
 struct WeatherValues {

@@ -60,6 +60,11 @@ void check_on_console(RunContext& ctx, int unit, const Domain& d, double value) 
                   d.text());
 }
 
+void check_on_line(RunContext& ctx, int unit, long line, const Domain& d, double value) {
+    if (d.holds(value)) return;
+    domain_stop(ctx, d.field, value, "RECORD " + std::to_string(line) + " OF FILE " + ctx.files.name(unit), d.text());
+}
+
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2) {
     if (d.holds(value)) return;
     domain_stop(ctx, name_of(d, index, index2), value,
@@ -100,9 +105,10 @@ void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int targ
     const std::string record = std::to_string(r.record);
     const std::string file = ctx.files.name(unit);
     if (r.reached(target)) {
-        // Reached, yet not given: a null value, on a line the read took (a
-        // read that met the end of the file names the line after its last).
-        const std::string line = r.status == io::ReadStatus::End ? std::to_string(r.record - 1) : record;
+        // Reached, yet not given: a null value, on the last line that holds
+        // a value of the record (a read that met the end of the file may
+        // have read empty lines after it).
+        const std::string line = r.status == io::ReadStatus::End ? std::to_string(r.value_line) : record;
         const std::string value = std::to_string(target);
         not_read_stop(ctx, what, {"RECORD " + line + " OF FILE " + file + " LEAVES VALUE " + value + " EMPTY"},
                       "record " + line + " of file " + file + " leaves value " + value + " empty", domain);
@@ -119,12 +125,12 @@ void not_given_stop(RunContext& ctx, int unit, const io::ReadResult& r, int targ
                       "file " + file + " ends before value " + from + " of the read at record " + record, domain);
     }
     // The text that stopped the read, cut to a length a box line can hold.
-    const std::string field = r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field;
+    const std::string field = io::quoted(r.field.size() > 40 ? r.field.substr(0, 37) + "..." : r.field);
     not_read_stop(ctx, what,
-                  {"RECORD " + record + " OF FILE " + file + " IS UNREADABLE FROM VALUE " + from + " (\"" + field +
-                   "\") ON"},
-                  "record " + record + " of file " + file + " is unreadable from value " + from + " (\"" + field +
-                      "\") on",
+                  {"RECORD " + record + " OF FILE " + file + " IS UNREADABLE FROM VALUE " + from + " (" + field +
+                   ") ON"},
+                  "record " + record + " of file " + file + " is unreadable from value " + from + " (" + field +
+                      ") on",
                   domain);
 }
 

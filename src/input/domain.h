@@ -131,6 +131,10 @@ struct Field {
 // index of a two-index field is not used).
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index = 0);
 void check(RunContext& ctx, int unit, const Domain& d, double value, int index, int index2);
+// Checks a value of the record whose last value stands on line `line` of
+// `unit` (a read that went on over empty lines to the end of the file has
+// read past it).
+void check_on_line(RunContext& ctx, int unit, long line, const Domain& d, double value);
 // Checks a value of a record whose values may be left out (a record that
 // tolerates an unreadable value and gives defaults): `r` is the outcome of the
 // record's read and `target` the value's place (from 1) among its targets. A

@@ -59,8 +59,6 @@ inline constexpr FaultRule kCommonOrTolerateEnd{Fault::Status, Fault::Tolerate};
 inline constexpr FaultRule kMessageOrTolerateEnd{Fault::Message, Fault::Tolerate};
 // An unreadable value is tolerated, the end gives the message.
 inline constexpr FaultRule kTolerateOrMessageAtEnd{Fault::Tolerate, Fault::Message};
-// Both faults are tolerated.
-inline constexpr FaultRule kTolerate{Fault::Tolerate, Fault::Tolerate};
 
 // Thrown by the frame to end READIN with a status (1 or 2); caught by READIN,
 // which keeps the fault's description for the driver's message.

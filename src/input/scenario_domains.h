@@ -7,6 +7,7 @@
 // THETA_FLAG reads them.
 #pragma once
 #include "input/domain.h"
+#include "state/state.h"
 
 namespace tarno::input::scenario_domain {
 
@@ -25,8 +26,10 @@ inline constexpr Domain STORM_DURATION = positive("STORM_DURATION");
 // Counts of crop rows and crop periods: a negative count would read no
 // records and leave the run to stop later for another reason. Above the
 // capacity of the tables the limit box stops first.
-inline constexpr Domain NDC = between("NDC", 0, 402);
-inline constexpr Domain NCPDS = between("NCPDS", 0, 402);
+inline constexpr int kCropRows = decltype(CropRecord::CROP_CATALOG_NO)::hi;
+static_assert(decltype(CropRecord::PERIOD_CROP)::hi == kCropRows);
+inline constexpr Domain NDC = between("NDC", 0, kCropRows);
+inline constexpr Domain NCPDS = between("NCPDS", 0, kCropRows);
 // Crop table.
 inline constexpr Domain CROP_MAX_INTERCEPTION = depth("CROP_MAX_INTERCEPTION");
 inline constexpr Domain CROP_MAX_ROOT_DEPTH = depth("CROP_MAX_ROOT_DEPTH");

@@ -415,7 +415,7 @@ void read_runoff_and_latitude(RunContext& ctx) {
             const input::Field& lost = runoff_fields[runoff.item - 1];
             input::end_input(input::kInputEarlyEnd,
                              "end of file \"" + runoff.file + "\" reached in the runoff record (record " +
-                                 std::to_string(runoff.record - 1) + ") before its value " +
+                                 std::to_string(runoff.value_line) + ") before its value " +
                                  std::to_string(runoff.item) + " (" + lost.what() +
                                  "): only an older file's runoff record of three values (runoff flag, "
                                  "infiltration depth, latitude) ends the file");
@@ -430,12 +430,13 @@ void read_runoff_and_latitude(RunContext& ctx) {
         P.DOC_SOIL_WATER = 0.0;
     }
     // Checked before the latitude record is read, so that a box names the
-    // runoff record's line.
-    input::check(ctx, kScenarioUnit, D::RUNOFF_INFILTRATION_DEPTH, H.RUNOFF_INFILTRATION_DEPTH);
-    input::check(ctx, kScenarioUnit, D::DOC_SOIL_WATER, P.DOC_SOIL_WATER);
-    input::check(ctx, kScenarioUnit, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
-    input::check(ctx, kScenarioUnit, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
-    input::check(ctx, kScenarioUnit, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
+    // runoff record's line: the last that holds one of its values.
+    const long line = runoff.value_line;
+    input::check_on_line(ctx, kScenarioUnit, line, D::RUNOFF_INFILTRATION_DEPTH, H.RUNOFF_INFILTRATION_DEPTH);
+    input::check_on_line(ctx, kScenarioUnit, line, D::DOC_SOIL_WATER, P.DOC_SOIL_WATER);
+    input::check_on_line(ctx, kScenarioUnit, line, D::MACROPORE_DEPTH, H.MACROPORE_DEPTH);
+    input::check_on_line(ctx, kScenarioUnit, line, D::MACROPORE_THRESHOLD, H.MACROPORE_THRESHOLD);
+    input::check_on_line(ctx, kScenarioUnit, line, D::MACROPORE_FRACTION, H.MACROPORE_FRACTION);
     if (!older) input::read_record(ctx, kScenarioUnit, {{H.LATITUDE, "LATITUDE"}}, input::kMessage);
     if (doc_switch == 0.0) P.DOC_SOIL_WATER = 0.0;
     P.DOC_SOIL_WATER = P.DOC_SOIL_WATER * 1.0e-6;

@@ -19,6 +19,7 @@
 #include "io/error_box.h"
 #include "input/substance_parts.h"
 #include "io/format.h"
+#include "io/utf8.h"
 #include "state/context.h"
 #include "state/input_stop.h"
 
@@ -417,10 +418,28 @@ void split_substance_title(RunContext& ctx) {
     ctx.CHAR.SUBSTANCE_TITLE = std::string_view(title).substr(0, lt);
 }
 
+namespace {
+
+// Characters `from` to `from + n - 1` (from 0) of a text, a valid UTF-8
+// sequence counting as one character (as the user sees a name) and any
+// other byte as one.
+std::string_view characters(std::string_view s, std::size_t from, std::size_t n) {
+    std::size_t i = 0;
+    auto skip = [&](std::size_t count) {
+        for (; count > 0 && i < s.size(); --count) i += std::max<std::size_t>(1, io::utf8_sequence(s, i));
+    };
+    skip(from);
+    const std::size_t begin = std::min(i, s.size());
+    skip(n);
+    return s.substr(begin, std::min(i, s.size()) - begin);
+}
+
+}  // namespace
+
 Text<3> scenario_code(const RunContext& ctx) {
     const std::string_view name = ctx.CHAR.SCENARIO_FILE_NAME.view();
-    const std::string_view c3 = name.substr(9, 3);
-    const std::string_view c2 = name.substr(9, 2);
+    const std::string_view c3 = characters(name, 9, 3);
+    const std::string_view c2 = characters(name, 9, 2);
     if (ctx.CHAR.SCENARIO_KIND == "SOIL") {
         for (std::string_view code : {"T_N", "T_C", "T_S", "P_N", "P_C", "P_S"})
             if (c3 == code || c3 == to_lower(code)) return Text<3>(code);

@@ -12,6 +12,8 @@
 #include "input/substance_parts.h"
 #include "io/format.h"
 #include "io/numeric.h"
+#include "io/read.h"
+#include "io/utf8.h"
 #include "state/context.h"
 #include "state/input_stop.h"
 
@@ -29,6 +31,57 @@ const io::Layout VOLATILISATION_HEADER{"(A101)"};
 constexpr const char* kTwoTemperatureHeader =
     "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        "
     "Temperature>";
+
+// The words of a line split at blanks, tabs and characters that show as
+// blanks or as nothing; `hidden` gets the column (from 1) and the bytes of
+// the first tab or such character (0 when the line has none).
+std::vector<std::string_view> words_as_seen(std::string_view line, int& hidden, std::string& hidden_text) {
+    std::vector<std::string_view> words;
+    hidden = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i <= line.size();) {
+        std::size_t n = 0;
+        if (i == line.size() || line[i] == ' ') {
+            n = 1;
+        } else if (line[i] == '\t' || (n = io::blank_like(line, i)) > 0) {
+            if (n == 0) n = 1;
+            if (hidden == 0) {
+                hidden = static_cast<int>(i) + 1;
+                hidden_text.assign(line.substr(i, n));
+            }
+        }
+        if (n > 0) {
+            if (start != std::string_view::npos) words.push_back(line.substr(start, i - start));
+            start = std::string_view::npos;
+            i += n;
+            continue;
+        }
+        if (start == std::string_view::npos) start = i;
+        ++i;
+    }
+    return words;
+}
+
+// A header line that differs from the two-temperature header only in a tab
+// or in characters that show as blanks would announce the one-temperature
+// record unseen: the values of the second temperature would be lost. The
+// run stops naming the line and the column.
+void check_header_as_seen(RunContext& ctx, std::string_view line) {
+    int hidden = 0;
+    std::string hidden_text;
+    const std::vector<std::string_view> words = words_as_seen(line, hidden, hidden_text);
+    if (hidden == 0) return;
+    int unused = 0;
+    std::string unused_text;
+    if (words != words_as_seen(kTwoTemperatureHeader, unused, unused_text)) return;
+    const std::string what = hidden_text == "\t" ? std::string("a tab")
+                                                : "the character " + io::quoted(hidden_text) + ", which shows as a blank,";
+    end_input(kInputUnreadable,
+              "the volatilisation header in record " + std::to_string(ctx.files.record_number(U)) + " of file \"" +
+                  ctx.files.name(U) + "\" holds " + what + " in column " + std::to_string(hidden) +
+                  ": the header of the two-temperature record must be written with blanks; as it stands it is "
+                  "taken for a line before the one-temperature record");
+}
 
 // The head of the reader's error box with the one message line and nothing
 // after it.
@@ -121,6 +174,7 @@ void read_henry_records(RunContext& ctx) {
     auto& P = ctx.PEST;
     Text<101> header;
     read_fixed(ctx, U, VOLATILISATION_HEADER, {header});
+    if (!(header == kTwoTemperatureHeader)) check_header_as_seen(ctx, header.trimmed());
     if (header == kTwoTemperatureHeader) {
         read_record(ctx, U, henry_fields(ctx, 1, 8));
         check_henry_record(ctx, 1);

@@ -36,4 +36,17 @@ inline std::size_t utf8_sequence(std::string_view s, std::size_t i) {
     return n;
 }
 
+// The length of the character at s[i] when it shows as a blank or as
+// nothing (a no-break space, one of the wide or narrow spaces, a zero-width
+// space or joiner, a byte-order mark); 0 for any other.
+inline std::size_t blank_like(std::string_view s, std::size_t i) {
+    const std::size_t n = utf8_sequence(s, i);
+    if (n == 0) return 0;
+    unsigned long cp = static_cast<unsigned char>(s[i]) & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    const bool blank = cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200D) || cp == 0x202F ||
+                       cp == 0x205F || cp == 0x2060 || cp == 0x3000 || cp == 0xFEFF;
+    return blank ? n : 0;
+}
+
 }  // namespace tarno::io

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "input/domain.h"
+#include "input/scenario_domains.h"
 #include "scratch.h"
 
 namespace tarno::testing {
@@ -59,6 +60,7 @@ double bound(const std::string& text) {
     if (t == "kHugeValue") return sign * input::kHugeValue;
     if (t == "kTinyValue") return sign * input::kTinyValue;
     if (t == "kLongestLength") return sign * input::kLongestLength;
+    if (t == "kCropRows") return sign * input::scenario_domain::kCropRows;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (t.empty() || *end != '\0') throw std::runtime_error("bound not understood: " + text);
