@@ -220,50 +220,79 @@ TEST_F(ReadFiles, FixedOutcomesCarryFileRecordAndField) {
     }
 }
 
-// Tabs in fixed-column records: a tab that a value follows within the
-// columns a record is read from (column 1 to the end of its last field with
-// a target) makes a record with a numeric field unreadable; elsewhere a tab
-// reads as a blank, and a record read only as text keeps it. Each case is
-// read from records in hand and from a file (through the fast path where
-// the layout allows it), with the same outcome.
-TEST_F(ReadFiles, TabsInFixedColumns) {
+// What the eye cannot see in fixed-column records. A tab, or a character
+// of several bytes (UTF-8), that a value follows within the columns a
+// record with a numeric field is read from (column 1 to the end of its last
+// field with a target) makes the record unreadable; in a record read only
+// as text, a tab before its last field that text follows there does. A tab
+// that only blanks and tabs follow within a text field reads as a blank; a
+// title (read as written) keeps every byte. Each case is read from records
+// in hand and from a file (through the fast path where the layout allows
+// it), with the same outcome.
+TEST_F(ReadFiles, HiddenColumnsInFixedRecords) {
     const Layout ints{"(I3,I4,1X,I2)"};  // columns 1-3, 4-7, skip 8, 9-10
     const Layout pairs{"(2I3)"};
     const Layout three{"(I3,I3,I3)"};
     const Layout text{"(A4)"};
     const Layout text_int{"(A4,I3)"};
+    const Layout int_text{"(I3,A4)"};
     const Layout text_then_int{"(A4,/,I3)"};
-    Text<4> s;
+    const Layout header{"(A4,2X,A)"};  // a name placed by columns 1-6
+    Text<4> s, u;
     int a = 0, b = 0, c = 0;
     struct Case {
         const Layout& layout;
         std::vector<std::string> records;
         std::vector<Target> targets;
         ReadStatus status;
-        int tab_column;  // Bad: the tab's column, 0 for an unreadable field
-        int item;        // Bad: the first target not given
+        int column;   // Bad: the tab's or the character's column, 0 for an unreadable field
+        int bytes;    // Bad: the character's bytes, 0 for a tab
+        int item;     // Bad: the first target not given
         long record;
-        const char* values;  // Ok: s|a|b|c ("----" and -1: left unchanged)
+        const char* values;  // Ok: s|u|a|b|c ("----" and -1: left unchanged)
+        Columns columns = Columns::Judged;
     };
     const ReadStatus ok = ReadStatus::Ok, bad = ReadStatus::Bad;
+    const std::string e_acute = "\xc3\xa9", nbsp = "\xc2\xa0", latin1_e = "\xe9";
     const Case cases[] = {
-        {ints, {"  1\t  2  3"}, {a, b, c}, bad, 4, 1, 1, ""},
+        {ints, {"  1\t  2  3"}, {a, b, c}, bad, 4, 0, 1, 1, ""},
         // In a skipped column; before an unreadable field.
-        {ints, {"  1   2\t 3"}, {a, b, c}, bad, 8, 1, 1, ""},
-        {ints, {"  1\tx  2  3"}, {a, b, c}, bad, 4, 1, 1, ""},
+        {ints, {"  1   2\t 3"}, {a, b, c}, bad, 8, 0, 1, 1, ""},
+        {ints, {"  1\tx  2  3"}, {a, b, c}, bad, 4, 0, 1, 1, ""},
         // After the last value of an unreadable field: the field's fault.
-        {ints, {"  1  x\t 3"}, {a, b, c}, bad, 0, 2, 1, ""},
+        {ints, {"  1  x\t 3"}, {a, b, c}, bad, 0, 0, 2, 1, ""},
         // Blanks and tabs alone after it, or beyond the columns read.
-        {ints, {"  1   2 \t"}, {a, b, c}, ok, 0, 0, 1, "----|1|2|0"},
-        {ints, {"  1   2  3\tnote 9"}, {a, b, c}, ok, 0, 0, 1, "----|1|2|3"},
-        {three, {"  1\t 2  3"}, {a}, ok, 0, 0, 1, "----|1|-1|-1"},
+        {ints, {"  1   2 \t"}, {a, b, c}, ok, 0, 0, 0, 1, "----|----|1|2|0"},
+        {ints, {"  1   2  3\tnote 9"}, {a, b, c}, ok, 0, 0, 0, 1, "----|----|1|2|3"},
+        {three, {"  1\t 2  3"}, {a}, ok, 0, 0, 0, 1, "----|----|1|-1|-1"},
         // The second record of a read: its targets from 3 on are not given.
-        {pairs, {"  1  2", "\t 3"}, {a, b, c}, bad, 1, 3, 2, ""},
-        // Text: a record with a numeric field is judged, one read only as
-        // text is not.
-        {text_int, {"\tab  7"}, {s, a}, bad, 1, 1, 1, ""},
-        {text, {"a\tb7"}, {s}, ok, 0, 0, 1, "a\tb7|-1|-1|-1"},
-        {text_then_int, {"a\tbc", "  7"}, {s, a}, ok, 0, 0, 2, "a\tbc|7|-1|-1"},
+        {pairs, {"  1  2", "\t 3"}, {a, b, c}, bad, 1, 0, 3, 2, ""},
+        // Text: a record with a numeric field is judged over every column
+        // read; a tab at the end of a text field reads as a blank.
+        {text_int, {"\tab  7"}, {s, a}, bad, 1, 0, 1, 1, ""},
+        {text_int, {"ab\t\t"}, {s, a}, ok, 0, 0, 0, 1, "ab  |----|0|-1|-1"},
+        {text, {"a\tb7"}, {s}, ok, 0, 0, 0, 1, "a\tb7|----|-1|-1|-1"},
+        {text, {"ab\t"}, {s}, ok, 0, 0, 0, 1, "ab  |----|-1|-1|-1"},
+        {text, {"ab\t"}, {s}, ok, 0, 0, 0, 1, "ab\t |----|-1|-1|-1", Columns::AsWritten},
+        {text_then_int, {"a\tbc", "  7"}, {s, a}, ok, 0, 0, 0, 2, "a\tbc|----|7|-1|-1"},
+        // A record read only as text: a tab that text follows before the
+        // last field moves that field; one inside or after the field stays.
+        {header, {"ab\t   wxyz"}, {s, u}, ok, 0, 0, 0, 1, "ab  |wxyz|-1|-1|-1"},
+        {header, {"ab\t  wxyz"}, {s, u}, bad, 3, 0, 1, 1, ""},
+        {header, {"ab    w\tx\t"}, {s, u}, ok, 0, 0, 0, 1, "ab  |w\tx |-1|-1|-1"},
+        {header, {"ab\t  wxyz"}, {s, u}, ok, 0, 0, 0, 1, "ab\t |xyz |-1|-1|-1", Columns::AsWritten},
+        // A character of several bytes that a value follows; one after the
+        // last value, a Latin-1 letter of one byte, or a title's, reads as
+        // bytes.
+        {text_int, {"b" + e_acute + "   7"}, {s, a}, bad, 2, 2, 1, 1, ""},
+        {ints, {"  1   2" + nbsp + "3"}, {a, b, c}, bad, 8, 2, 1, 1, ""},
+        // Inside an unreadable field and followed by no value: the field's.
+        {ints, {"  1" + nbsp + "  2"}, {a, b, c}, bad, 0, 0, 2, 1, ""},
+        {int_text, {"  7ab" + e_acute}, {a, s}, ok, 0, 0, 0, 1, "ab\xc3\xa9|----|7|-1|-1"},
+        {text_int, {"b" + latin1_e + "   7"}, {s, a}, ok, 0, 0, 0, 1, "b\xe9  |----|7|-1|-1"},
+        {ints, {"  1   2" + e_acute}, {a, b}, ok, 0, 0, 0, 1, "----|----|1|2|-1"},
+        {text_int, {"b" + e_acute + "   7"}, {s, a}, ok, 0, 0, 0, 1, "b\xc3\xa9 |----|7|-1|-1",
+         Columns::AsWritten},
     };
     for (const Case& k : cases) {
         std::string bytes;
@@ -271,35 +300,39 @@ TEST_F(ReadFiles, TabsInFixedColumns) {
         SCOPED_TRACE(k.layout.source() + std::string(" of ") + bytes);
         for (bool from_file : {false, true}) {
             s = Text<4>("----");
+            u = Text<4>("----");
             a = b = c = -1;
             ReadResult r;
             if (from_file) {
                 open(bytes);
-                r = read_fixed(files, 3, k.layout, k.targets);
+                r = read_fixed(files, 3, k.layout, k.targets, k.columns);
                 files.close(3);
             } else {
-                r = read_fixed(k.records, k.layout, k.targets);
+                r = read_fixed(k.records, k.layout, k.targets, k.columns);
             }
             EXPECT_EQ(r.status, k.status) << from_file;
             EXPECT_EQ(r.record, k.record) << from_file;
             if (k.status == ok) {
-                EXPECT_EQ(s.str() + "|" + std::to_string(a) + "|" + std::to_string(b) + "|" + std::to_string(c),
+                EXPECT_EQ(s.str() + "|" + u.str() + "|" + std::to_string(a) + "|" + std::to_string(b) + "|" +
+                              std::to_string(c),
                           k.values)
                     << from_file;
                 continue;
             }
-            EXPECT_EQ(r.tab_column, k.tab_column) << from_file;
+            EXPECT_EQ(k.bytes == 0 ? r.tab_column : r.wide_column, k.column) << from_file;
+            EXPECT_EQ(r.wide_bytes, k.bytes) << from_file;
             EXPECT_EQ(r.item, k.item) << from_file;
             for (int t = 1; t <= static_cast<int>(k.targets.size()); ++t)
                 EXPECT_EQ(r.given(t), t < k.item) << from_file << " target " << t;
         }
     }
 
-    // The messages: the tab's, which names every column the record is read
-    // from also where an unreadable field stopped the read, and an
-    // unreadable field's as before.
+    // The messages: the tab's and the character's, which name every column
+    // the record is read from also where an unreadable field stopped the
+    // read (of a record read only as text, the columns that place its last
+    // field), and an unreadable field's as before.
     const std::string file = (dir / "in.txt").string();
-    open("  1\t  2  3\n  1\tx  2  3\n  1  x\t 3\n");
+    open("  1\t  2  3\n  1\tx  2  3\n  1  x\t 3\n  1   2" + nbsp + "3\nab\t  wxyz\n");
     for (const char* record : {"1", "2"}) {
         EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
                   "unreadable record " + std::string(record) + " of file \"" + file +
@@ -308,6 +341,15 @@ TEST_F(ReadFiles, TabsInFixedColumns) {
     }
     EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
               "unreadable value \"  x\t\" in record 3 of file \"" + file + "\" (value 2 of the read)");
+    EXPECT_EQ(read_fixed(files, 3, ints, {a, b, c}).message(),
+              "unreadable record 4 of file \"" + file + "\": the character \"" + nbsp +
+                  "\" in column 8 takes 2 bytes (UTF-8) and is followed by values within the columns the record is "
+                  "read from (columns 1-10); fixed-column records count bytes, not characters: write such names in "
+                  "ASCII or Latin-1");
+    EXPECT_EQ(read_fixed(files, 3, header, {s, u}).message(),
+              "unreadable record 5 of file \"" + file +
+                  "\": a tab in column 3 is followed by values within the columns the record is read from "
+                  "(columns 1-6); fixed-column records need blanks, not tabs");
 }
 
 TEST_F(ReadFiles, WindowsLineEndsReadAsLineFeeds) {
@@ -392,6 +434,56 @@ TEST_F(ReadFiles, FreeFormat) {
             EXPECT_EQ(r.given(t), r.reached(t) && ((c.nulls >> (t - 1)) & 1U) == 0) << c.text << " target " << t;
         files.close(3);
     }
+}
+
+// What a free-format read of (int, double) says beyond its values: the last
+// line holding one of its values, what its last line holds after them, a
+// comma between two digits, and a failing value as written.
+TEST_F(ReadFiles, FreeReadsTellTheLineOfTheirValuesAndWhatFollows) {
+    struct Case {
+        const char* text;
+        ReadStatus status;
+        long value_line;
+        const char* rest;
+        bool decimal_comma;
+        const char* field;  // Bad: the value as written
+    };
+    const Case cases[] = {
+        {"1 2.5\n", ReadStatus::Ok, 1, "", false, ""},
+        {"1 2.5  remark 7\n", ReadStatus::Ok, 1, "remark 7", false, ""},
+        {"1,2.5,3\n", ReadStatus::Ok, 1, "3", true, ""},
+        {"1\n\n2.5 /\n", ReadStatus::Ok, 3, "/", false, ""},
+        {"0,0139  20,0\n", ReadStatus::Ok, 1, "20,0", true, ""},
+        {"1 /\n", ReadStatus::Ok, 1, "", false, ""},
+        // A null value, then the end of the file after an empty line: the
+        // line of the null.
+        {"1,,\n\n", ReadStatus::Ok, 1, "", false, ""},
+        {"1\n\n", ReadStatus::End, 1, "", false, ""},
+        {"1 \"2.5\"\n", ReadStatus::Bad, 1, "", false, "\"2.5\""},
+        {"1 'it''s'\n", ReadStatus::Bad, 1, "", false, "'it''s'"},
+    };
+    for (const Case& c : cases) {
+        open(c.text);
+        int i = -1;
+        double d = -1.0;
+        const ReadResult r = read_free(files, 3, {i, d});
+        EXPECT_EQ(r.status, c.status) << c.text;
+        EXPECT_EQ(r.value_line, c.value_line) << c.text;
+        EXPECT_EQ(r.rest, c.rest) << c.text;
+        EXPECT_EQ(r.decimal_comma, c.decimal_comma) << c.text;
+        EXPECT_EQ(r.field, c.field) << c.text;
+        files.close(3);
+    }
+    // A value that failed is shown as written, its quotes escaped.
+    open("\"0.70\"\n");
+    double d = 0.0;
+    EXPECT_EQ(read_free(files, 3, {d}).message(),
+              "unreadable value \"\\\"0.70\\\"\" in record 1 of file \"" + (dir / "in.txt").string() +
+                  "\" (value 1 of the read)");
+    // The first item that reads as a number.
+    for (const auto& [text, item] : std::vector<std::pair<const char*, const char*>>{
+             {"remark 7", "7"}, {"no numbers here", ""}, {"see 3/4, 1e-3", "1e-3"}, {",5", "5"}, {"-", ""}})
+        EXPECT_EQ(number_item(text), item) << text;
 }
 
 TEST_F(ReadFiles, FreeRepeatCounts) {
