@@ -179,6 +179,10 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
         // Scenario and substance file: boxes in ECHO.TRN.
         {"unreadable value in the scenario file", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70  0.4x  3"}}, kExitErrorBox,
          "the input could not be read (INPUT_ERROR 2)"},
+        // A value as written: in quotes, as some spreadsheets export it.
+        {"value in quotes", {{"EXAMPLE.SCN", "0.70  0.45  3", "\"0.70\"  0.45  3"}}, kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): unreadable value \"\\\"0.70\\\"\" in record 2 of file "
+         "\"EXAMPLE.SCN\" (value 1 of the read); see ECHO.TRN"},
         // A tab before a value of a fixed-column record (report requests,
         // columns 1-72) makes it unreadable.
         {"tab in the report-request record", {{"EXAMPLE.SCN", "    WATR    MNTH", "\tWATR    MNTH"}}, kExitErrorBox,
@@ -400,6 +404,18 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1,,52.0\n"}}, kExitErrorBox,
          "tarno: RUNOFF_INFILTRATION_DEPTH was not read: record 46 of file EXAMPLE.SCN leaves value 2 empty; it must "
          "be given within its domain (0 TO 1000000); see ECHO.TRN"},
+        // Empty lines after the record: its line is still the last that
+        // holds one of its values.
+        {"older runoff record without its infiltration depth, an empty line after it",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1,,52.0\n\n"}}, kExitErrorBox,
+         "tarno: RUNOFF_INFILTRATION_DEPTH was not read: record 46 of file EXAMPLE.SCN leaves value 2 empty"},
+        {"two runoff values, an empty line after them",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1  2.0\n\n"}}, kExitErrorBox,
+         "end of file \"EXAMPLE.SCN\" reached in the runoff record (record 46) before its value 3"},
+        {"older runoff record of a negative infiltration depth, an empty line after it",
+         {{"EXAMPLE.SCN", "1  2.0  0.0  0.0  0.0  1.0  0.0\n52.0\n", "1 -2.0 52.0\n\n"}}, kExitErrorBox,
+         "tarno: value -2 of RUNOFF_INFILTRATION_DEPTH in RECORD 46 OF FILE EXAMPLE.SCN lies outside its domain",
+         1, -1, nullptr, {"VALUE -2 OF RUNOFF_INFILTRATION_DEPTH IN RECORD 46 OF FILE EXAMPLE.SCN"}},
         {"water report period one column left", {{"EXAMPLE.SCN", "    WATR    MNTH", "    WATR    DAY "}},
          kExitErrorBox,
          "PERIOD \"DAY \" OF REPORT WATR (COLUMNS 13-16 OF RECORD 45 OF FILE EXAMPLE.SCN) IS NONE OF \" DAY\" (WITH "
@@ -427,6 +443,44 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "the columns the record is read from (columns 1-87); fixed-column records need blanks, not tabs"},
         {"tabs in a weather title", {{weather, "Year 1975: synthetic", "Year\t1975:\tsynthetic"}}, kExitNormal, "",
          1, -1, nullptr, {"YEAR  1: Year\t1975:\tsynthetic daily weather"}},
+        // The first weather file's records are read for the start
+        // temperature before the first day, from fewer columns: the message
+        // names the columns of the weather record all the same. A tab in
+        // the skipped columns before the hourly flag is met by the day loop.
+        {"tab in the first record of the first weather file", {{weather, "  1 175     0.154", "  1 175\t    0.154"}},
+         kExitIoMessage,
+         "tarno: unreadable record 2 of file \"weather/Y1975.MET\": a tab in column 8 is followed by values within "
+         "the columns the record is read from (columns 1-87); fixed-column records need blanks, not tabs"},
+        {"tab before the hourly flag", {{weather, "98.0      1506         0", "98.0      1506   \t     0"}},
+         kExitIoMessage,
+         "tarno: unreadable record 2 of file \"weather/Y1975.MET\": a tab in column 81 is followed by values within "
+         "the columns the record is read from (columns 1-87)"},
+        // Text fields: a tab that text follows before the product name moves
+        // it; a volatilisation header written with tabs, or with a character
+        // that shows as a blank, would be taken for the one-temperature
+        // record's line.
+        {"tab before a product name", {{"EXAMPLE.PSM", "METABOLITE A1     EXAMPLAZOL", "METABOLITE A1\t  EXAMPLAZOL"}},
+         kExitIoMessage,
+         "tarno: unreadable record 71 of file \"EXAMPLE.PSM\": a tab in column 14 is followed by values within the "
+         "columns the record is read from (columns 1-18); fixed-column records need blanks, not tabs"},
+        {"volatilisation header written with tabs",
+         {{"EXAMPLE.PSM", "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        Temperature>",
+           "<henry\tsolub.\tmolmass\tvap.press\tdiff air\tdepth volat.\tHv\tTemperature>"}},
+         kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): the volatilisation header in record 43 of file "
+         "\"EXAMPLE.PSM\" holds a tab in column 7: the header of the two-temperature record must be written with "
+         "blanks; as it stands it is taken for a line before the one-temperature record; see ECHO.TRN",
+         1, -1, nullptr, {"FORMAT ERROR IN THE INPUT SEQUENCE"}},
+        {"volatilisation header with a no-break space", {{"EXAMPLE.PSM", "diff air ", "diff\xc2\xa0" "air "}},
+         kExitErrorBox, ", which shows as a blank, in column 54: the header of the two-temperature record"},
+        // Fixed columns count bytes: a letter of two bytes (UTF-8) in a crop
+        // name moves the factors after it.
+        {"letter of two bytes in a crop name", {{"HAUDE.DAT", "SUGAR BEET ", "SUGAR B\xc3\x89" "ET"}}, kExitIoMessage,
+         "tarno: unreadable record 5 of file \"HAUDE.DAT\": the character \"\xc3\x89\" in column 8 takes 2 bytes "
+         "(UTF-8) and is followed by values within the columns the record is read from (columns 1-87); fixed-column "
+         "records count bytes, not characters: write such names in ASCII or Latin-1"},
+        {"no-break space after a crop name", {{"HAUDE.DAT", "SUGAR BEET ", "SUGAR BEET\xc2\xa0"}}, kExitIoMessage,
+         "\" in column 11 takes 2 bytes (UTF-8)"},
         // Weather: a date that does not match, a file that ends early.
         {"weather date", {{"weather/Y1975.MET", "  1 275", "  1 375"}}, kExitErrorBox,
          "tarno: the date in record 3 of weather file weather/Y1975.MET does not match the simulation date; see "
