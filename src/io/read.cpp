@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 #include "io/fast_edit.h"
@@ -595,19 +598,33 @@ private:
 namespace {
 
 // True when the n bytes hold neither a tab nor a byte above 127, so that
-// each of them is one column to the eye. Eight bytes at a time: a weather
-// record is searched every day.
+// each of them is one column to the eye. Sixteen bytes at a time where the
+// machine has SSE2 (every x86-64), else eight: a weather record is searched
+// every day.
 bool plain_columns(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tabs = _mm_set1_epi8('\t');
+    int found = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // The sign bit of a byte above 127, or of a byte equal to the tab.
+        found |= _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, tabs)));
+    }
+    if (found != 0) return false;
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     constexpr std::uint64_t tabs = ones * static_cast<unsigned char>('\t');
-    std::size_t i = 0;
+    std::uint64_t found = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
         const std::uint64_t t = w ^ tabs;  // a zero byte where a tab stands
-        if ((w & highs) != 0 || ((t - ones) & ~t & highs) != 0) return false;
+        found |= w | ((t - ones) & ~t);
     }
+    if ((found & highs) != 0) return false;
+#endif
     for (; i < n; ++i)
         if (p[i] == '\t' || static_cast<unsigned char>(p[i]) > 127) return false;
     return true;

@@ -238,6 +238,7 @@ TEST_F(ReadFiles, HiddenColumnsInFixedRecords) {
     const Layout int_text{"(I3,A4)"};
     const Layout text_then_int{"(A4,/,I3)"};
     const Layout header{"(A4,2X,A)"};  // a name placed by columns 1-6
+    const Layout wide{"(I3,20X,I3)"};     // columns 1-3 and 24-26: the fast reader's blocks of 16
     Text<4> s, u;
     int a = 0, b = 0, c = 0;
     struct Case {
@@ -286,6 +287,9 @@ TEST_F(ReadFiles, HiddenColumnsInFixedRecords) {
         // bytes.
         {text_int, {"b" + e_acute + "   7"}, {s, a}, bad, 2, 2, 1, 1, ""},
         {ints, {"  1   2" + nbsp + "3"}, {a, b, c}, bad, 8, 2, 1, 1, ""},
+        {wide, {"  1" + std::string(17, ' ') + "\t  2"}, {a, b}, bad, 21, 0, 1, 1, ""},
+        {wide, {"  1" + std::string(15, ' ') + nbsp + "     2"}, {a, b}, bad, 19, 2, 1, 1, ""},
+        {wide, {"  1" + std::string(20, ' ') + "  2\t" + nbsp}, {a, b}, ok, 0, 0, 0, 1, "----|----|1|2|-1"},
         // Inside an unreadable field and followed by no value: the field's.
         {ints, {"  1" + nbsp + "  2"}, {a, b, c}, bad, 0, 0, 2, 1, ""},
         {int_text, {"  7ab" + e_acute}, {a, s}, ok, 0, 0, 0, 1, "ab\xc3\xa9|----|7|-1|-1"},
