@@ -266,6 +266,36 @@ TEST(ConsoleTest, ControlBytesEscaped) {
     EXPECT_EQ(out.str(), "title\\x07\n");
 }
 
+// A message shows as \xNN every byte that acts on a terminal, that is no
+// part of valid UTF-8, or that belongs to a character showing as a blank or
+// as nothing; a UTF-8 letter shows as itself.
+TEST(ConsoleTest, MessageEscapes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\tb", "a\\x09b"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"a\x7f", "a\\x7f"},
+        {"K\xe9ln.MET", "K\\xe9ln.MET"},            // Latin-1 é
+        {"K\xc3\xb6ln.MET", "K\xc3\xb6ln.MET"},      // ö
+        {"SUGAR B\xc3\x89" "ET", "SUGAR B\xc3\x89" "ET"},
+        {"\xf0\x9f\x8c\xbe", "\xf0\x9f\x8c\xbe"},     // U+1F33E, four bytes
+        {"SCN\xc2\xa0", "SCN\\xc2\\xa0"},            // no-break space
+        {"SCN\xe2\x80\x8b.", "SCN\\xe2\\x80\\x8b."},  // zero-width space
+        {"a\xe2\x80\x8f" "b\xe2\x80\x90", "a\\xe2\\x80\\x8fb\xe2\x80\x90"},  // right-to-left mark; hyphen
+        {"1\xe2\x80\xaf" "000", "1\\xe2\\x80\\xaf000"},  // narrow no-break space
+        {"a\xe2\x81\xa0" "b", "a\\xe2\\x81\\xa0b"},      // word joiner
+        {"\xef\xbb\xbf" "TARNO", "\\xef\\xbb\\xbfTARNO"},  // byte-order mark
+        {"a\xc2\x85" "b", "a\\xc2\\x85b"},               // next line (C1)
+        {"a\xc2\xad" "b", "a\\xc2\\xadb"},               // soft hyphen
+        {"x\xe2\x82", "x\\xe2\\x82"},                   // cut short at the end
+        {"\xe2\x82" "x", "\\xe2\\x82x"},
+        {"\xc0\xaf", "\\xc0\\xaf"},                     // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},    // above U+10FFFF
+        {"\xa9\xc3\xa9", "\\xa9\xc3\xa9"},              // a lone continuation byte, then é
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(escape_message(text), shown) << shown;
+}
+
 TEST(ConsoleTest, CarriageControl) {
     std::ostringstream out;
     Console c(out);
