@@ -288,7 +288,7 @@ void warn_core_not_filled(const RunContext& ctx, double top_thickness) {
     std::fprintf(stderr,
                  "tarno: warning: the horizons of file \"%s\" add up to %s cm, not to the core depth of %s cm: the "
                  "top horizon is taken as %s cm thick\n",
-                 io::escape_controls(file).c_str(), io::value_text(sum).c_str(), io::value_text(core).c_str(),
+                 io::escape_message(file).c_str(), io::value_text(sum).c_str(), io::value_text(core).c_str(),
                  io::value_text(top_thickness).c_str());
 }
 

@@ -192,7 +192,7 @@ void warn_no_water_flow(const RunContext& ctx) {
                  "tarno: warning: water flow scheme %d (SOIL_HYDRAULICS_MODULE of file \"%s\") moves no water in "
                  "the soil: the water contents stay as they start, so the water report's balance error counts the "
                  "infiltration and the evapotranspiration that the soil does not take up or give\n",
-                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, io::escape_controls(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
+                 ctx.HYDR.SOIL_HYDRAULICS_MODULE, io::escape_message(ctx.CHAR.SCENARIO_FILE_NAME.trimmed()).c_str());
 }
 
 }  // namespace

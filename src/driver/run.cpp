@@ -17,9 +17,9 @@ namespace tarno {
 namespace {
 
 // One line on standard error; bytes of the input that would act on a
-// terminal (control bytes) are shown escaped.
+// terminal or show as a blank or nothing are shown escaped.
 void say(const std::string& message) {
-    std::fprintf(stderr, "tarno: %s\n", io::escape_controls(message).c_str());
+    std::fprintf(stderr, "tarno: %s\n", io::escape_message(message).c_str());
 }
 
 // The one line that says why a run ends without success. Every stop

@@ -220,7 +220,7 @@ private:
         const std::string number = kept ? " " + std::to_string(i) : std::string();
         saying_.push_back("tarno: warning: application" + number + " in record " +
                           std::to_string(ctx_.files.record_number(U)) + " of file \"" +
-                          io::escape_controls(ctx_.files.name(U)) + "\" (" + date_as_read(w) + ") " + what + "\n");
+                          io::escape_message(ctx_.files.name(U)) + "\" (" + date_as_read(w) + ") " + what + "\n");
     }
 
     // An application the reader leaves out is named in the words of those
@@ -252,7 +252,7 @@ private:
             if (tolerated) {
                 // Tolerated, but not in silence: the user learns which record
                 // lost its later values.
-                saying_.push_back("tarno: warning: " + io::escape_controls(r.message()) +
+                saying_.push_back("tarno: warning: " + io::escape_message(r.message()) +
                                   "; the application keeps the values read before it\n");
             }
 

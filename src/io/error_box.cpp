@@ -12,7 +12,7 @@ namespace tarno::io {
 std::string error_box(std::span<const std::string> lines, int empty_before, int indent) {
     std::vector<std::string> shown;
     shown.reserve(lines.size());
-    for (const std::string& l : lines) shown.push_back(escape_controls(l));
+    for (const std::string& l : lines) shown.push_back(escape_message(l));
     const std::string stars = " " + std::string(110, '*') + "\n";
     std::string s = stars + stars;
     s.append(static_cast<std::size_t>(empty_before), '\n');
@@ -48,8 +48,11 @@ std::vector<std::string> fit_to_box(std::span<const std::string> lines, int inde
         while (rest.size() > width) {
             const std::size_t blank = rest.rfind(' ', width);
             if (blank == std::string_view::npos || blank == 0) {
-                // A control byte shown escaped (\xNN) stays whole.
+                // A UTF-8 character stays whole: the cut goes back from a
+                // continuation byte to its lead byte.
                 std::size_t cut = width;
+                while (cut > 1 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
+                // A byte shown escaped (\xNN) stays whole.
                 for (std::size_t k = 1; k <= 3; ++k) {
                     if (rest[cut - k] == '\\' && rest[cut - k + 1] == 'x' && cut - k + 4 <= rest.size()) {
                         cut -= k;

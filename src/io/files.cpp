@@ -19,6 +19,13 @@ struct Files::Channel {
     std::FILE* f = nullptr;
     std::string name;
     long record = 0;
+    // The byte that ends a record: a line feed, or a carriage return in a
+    // file with carriage returns and no line feed (as old Mac editors save).
+    int line_end = '\n';
+    // Where record 1 begins: past a UTF-8 byte-order mark, at 3.
+    long start = 0;
+    // A regular file: it can be read ahead and gone back in.
+    bool seekable = false;
     // The record last read; allocated at the first read, never cleared.
     std::unique_ptr<char[]> text;
     // Last transfer (a read/write stream needs a positioning between them).
@@ -27,6 +34,8 @@ struct Files::Channel {
     ~Channel() {
         if (f) std::fclose(f);
     }
+
+    bool ctrl_z_ends_file();
 };
 
 namespace {
@@ -109,8 +118,10 @@ bool Files::is_open(int unit) const { return channels_.count(unit) != 0; }
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr int kCtrlZ = 0x1A;
 
-std::FILE* open_fd(const std::string& path, int flags, Share share, const char* mode, bool truncate) {
+std::FILE* open_fd(const std::string& path, int flags, Share share, const char* mode, bool truncate,
+                   bool& regular) {
     // Opened without blocking, so that a named pipe cannot hold the run
     // before it is recognised and refused.
     int fd;
@@ -124,7 +135,7 @@ std::FILE* open_fd(const std::string& path, int flags, Share share, const char* 
         ::close(fd);
         fail("cannot open file", path, err);
     }
-    bool regular = S_ISREG(st.st_mode);
+    regular = S_ISREG(st.st_mode);
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         fail("cannot open file", path, EISDIR);
@@ -160,13 +171,77 @@ std::FILE* open_fd(const std::string& path, int flags, Share share, const char* 
     return f;
 }
 
+// How a regular input file was saved, from its first bytes and its first
+// line feed: a UTF-16 file is refused; a UTF-8 byte-order mark is passed
+// over (record 1 begins after it); a file with carriage returns and without
+// any line feed has its lines ended by carriage returns. Read with pread in
+// chunks up to the first line feed, so that an ordinary file costs one small
+// read.
+void read_text_form(int fd, long& start, int& line_end, const std::string& name) {
+    char buf[4096];
+    off_t at = 0;
+    bool carriage_return = false;
+    for (;;) {
+        const ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot read file", name, errno);
+        }
+        if (at == 0 && n >= 2) {
+            const unsigned char b0 = static_cast<unsigned char>(buf[0]), b1 = static_cast<unsigned char>(buf[1]);
+            if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+                stop(kExitIoMessage, "file \"" + name +
+                                         "\" is saved as UTF-16 (it begins with a UTF-16 byte-order mark): save it "
+                                         "as plain text (ASCII, Latin-1 or UTF-8)");
+            if (n >= 3 && b0 == 0xEF && b1 == 0xBB && static_cast<unsigned char>(buf[2]) == 0xBF) start = 3;
+        }
+        if (n == 0) {
+            // No line feed: carriage returns end the lines, if it has any
+            // (a file that holds no line end yet, empty say, keeps the line
+            // feed for what is written to it later).
+            if (carriage_return) line_end = '\r';
+            return;
+        }
+        if (std::memchr(buf, '\n', static_cast<std::size_t>(n))) return;
+        carriage_return = carriage_return || std::memchr(buf, '\r', static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
 }  // namespace
+
+// A Ctrl-Z (0x1A, the end-of-file mark of DOS editors) just read ends the
+// file when nothing but line-end bytes follow it; anywhere else it is data.
+// The bytes after it are read ahead and, unless they end the file, read
+// again, so the check costs nothing until a 0x1A byte is met. A channel that
+// cannot go back (a device) keeps the byte as data.
+bool Files::Channel::ctrl_z_ends_file() {
+    if (!seekable) return false;
+    const long at = std::ftell(f);
+    if (at < 0) fail("cannot read file", name, errno);
+    for (;;) {
+        const int c = getc_unlocked(f);
+        if (c == EOF) break;
+        if (c != '\r' && c != '\n') {
+            if (std::fseek(f, at, SEEK_SET) != 0) fail("cannot read file", name, errno);
+            return false;
+        }
+    }
+    if (std::ferror(f)) fail("cannot read file", name, errno ? errno : EIO);
+    return true;
+}
 
 void Files::open_read(int unit, std::string_view name, Share share) {
     if (is_open(unit)) close(unit);
     auto ch = std::make_unique<Channel>();
     ch->name = host_path(name);
-    ch->f = open_fd(ch->name, O_RDONLY, share, "rb", false);
+    ch->f = open_fd(ch->name, O_RDONLY, share, "rb", false, ch->seekable);
+    // Devices keep the line feed and have no byte-order mark.
+    if (ch->seekable) {
+        read_text_form(fileno(ch->f), ch->start, ch->line_end, ch->name);
+        if (ch->start != 0 && std::fseek(ch->f, ch->start, SEEK_SET) != 0)
+            fail("cannot read file", ch->name, errno);
+    }
     channels_[unit] = std::move(ch);
 }
 
@@ -174,7 +249,8 @@ void Files::open_replace(int unit, std::string_view name, Share share) {
     if (is_open(unit)) close(unit);
     auto ch = std::make_unique<Channel>();
     ch->name = host_path(name);
-    ch->f = open_fd(ch->name, O_WRONLY | O_CREAT, share, "wb", true);
+    bool regular = false;
+    ch->f = open_fd(ch->name, O_WRONLY | O_CREAT, share, "wb", true, regular);
     channels_[unit] = std::move(ch);
 }
 
@@ -182,13 +258,15 @@ void Files::open_append(int unit, std::string_view name, Share share) {
     if (is_open(unit)) close(unit);
     auto ch = std::make_unique<Channel>();
     ch->name = host_path(name);
-    ch->f = open_fd(ch->name, O_RDWR | O_CREAT | O_APPEND, share, "a+b", false);
+    bool regular = false;
+    ch->f = open_fd(ch->name, O_RDWR | O_CREAT | O_APPEND, share, "a+b", false, regular);
     channels_[unit] = std::move(ch);
 }
 
 void Files::rewind(int unit) {
     Channel& ch = get(unit);
-    if (std::fflush(ch.f) != 0 || std::fseek(ch.f, 0, SEEK_SET) != 0)
+    // Back to record 1: past a byte-order mark, with the same line end.
+    if (std::fflush(ch.f) != 0 || std::fseek(ch.f, ch.start, SEEK_SET) != 0)
         fail("cannot rewind file", ch.name, errno);
     std::clearerr(ch.f);
     ch.record = 0;
@@ -249,22 +327,32 @@ bool Files::next_record(int unit, std::string_view& record) {
     if (!ch.text) ch.text.reset(new char[kMaxRecordLength]);
     char* buf = ch.text.get();
     std::FILE* f = ch.f;
+    const int line_end = ch.line_end;
     std::size_t len = 0;
-    bool any = false;
+    bool ended = false;  // by its line end
     errno = 0;
     for (;;) {
         const int c = getc_unlocked(f);
         if (c == EOF) break;
-        any = true;
-        if (c == '\n') break;
+        // The line end and Ctrl-Z lie below 0x1B: text costs one comparison
+        // a byte for both.
+        if (c <= kCtrlZ) {
+            if (c == line_end) {
+                ended = true;
+                break;
+            }
+            if (c == kCtrlZ && ch.ctrl_z_ends_file()) break;
+        }
         if (len >= kMaxRecordLength)
             stop(kExitIoMessage, "record " + std::to_string(ch.record + 1) + " of file \"" + ch.name +
                                      "\" is longer than " + std::to_string(kMaxRecordLength) + " bytes");
         buf[len++] = static_cast<char>(c);
     }
     if (std::ferror(f)) fail("cannot read file", ch.name, errno ? errno : EIO);
-    if (!any) return false;
-    if (len > 0 && buf[len - 1] == '\r') --len;
+    if (!ended && len == 0) return false;
+    // Every carriage return before the line feed belongs to the line end (a
+    // file converted twice ends its lines CR CR LF).
+    while (len > 0 && buf[len - 1] == '\r') --len;
     record = std::string_view(buf, len);
     ++ch.record;
     return true;

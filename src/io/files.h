@@ -2,6 +2,17 @@
 // 11, 14, 15, 16, 21-29, 31-39, 41, 70, 100). A channel stays open until it is
 // closed or the run ends; records are lines ending in a line feed.
 //
+// Input files are read as editors save them. A channel opened for reading
+// decides once, as it opens a regular file, how its lines end: a file with
+// carriage returns and without a line feed anywhere has its lines ended by
+// carriage returns (old Mac editors); elsewhere every carriage return right
+// before a line feed belongs to the line end (CR LF, and CR CR LF of a file
+// converted twice). A UTF-8 byte-order mark at the start is passed over, also after a rewind;
+// a file that begins with a UTF-16 byte-order mark is refused at the open
+// (kExitIoMessage). A Ctrl-Z (0x1A) that only line-end bytes follow ends the
+// file (the DOS end-of-file mark); elsewhere it is data, as it is on a
+// device, whose lines end in a line feed.
+//
 // A file name that comes from an input file has its trailing blanks removed
 // and its backslashes mapped to '/' (host_path), so the parent-directory
 // paths of the harmonised-scenario mode work here.
@@ -61,7 +72,7 @@ public:
     // not open is a fault of the program (Stop with kExitInternal).
     void write(int unit, std::string_view records);
 
-    // Reads the next record without its line end (a trailing '\r' is
+    // Reads the next record without its line end (trailing '\r's are
     // removed). Returns false at the end of the file. A record longer than
     // kMaxRecordLength bytes ends the run naming the file and the record.
     bool read_record(int unit, std::string& record);

@@ -23,7 +23,7 @@ public:
     // The one line for standard error; empty when the run has already said
     // all it has to say in its files or on the console. Kept whole: a value
     // it quotes from an input file may hold any byte, a NUL byte included
-    // (what() would end there); main shows control bytes escaped.
+    // (what() would end there); main shows it escaped (io::escape_message).
     const std::string& message() const { return message_; }
 
 private:

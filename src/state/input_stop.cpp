@@ -33,7 +33,7 @@ void input_stop(RunContext& ctx, std::initializer_list<std::string> lines) {
 void input_stop_records(RunContext& ctx, std::string_view records, std::string said) {
     if (ctx.files.is_open(kEchoUnit)) {
         std::string shown;
-        for (const std::string& line : io::record_lines(records)) shown += io::escape_controls(line) + "\n";
+        for (const std::string& line : io::record_lines(records)) shown += io::escape_message(line) + "\n";
         ctx.files.write(kEchoUnit, shown);
     }
     stop(kExitErrorBox, std::move(said));

@@ -8,8 +8,8 @@
 // Boxes differ only in their form: the readers' boxes have two empty records
 // before "E R R O R", the others one; the date-mismatch box indents its
 // message by 5 blanks, the others by 10. io::error_box keeps every line
-// within the frame of 111 columns, control bytes escaped; a box whose lines
-// fit keeps its bytes.
+// within the frame of 111 columns, its bytes escaped as every message's
+// (io::escape_message); a box whose lines fit keeps its other bytes.
 #pragma once
 #include <initializer_list>
 #include <span>
@@ -51,8 +51,8 @@ std::string see_echo(std::span<const std::string> lines);
 
 // The same for a stop whose records in the echo file are not a whole box
 // (the pKa/pH check line of the Koc values, the head of the solubility
-// box): `records` (each ending in '\n') are written as they stand, control
-// bytes escaped.
+// box): `records` (each ending in '\n') are written as they stand, their
+// bytes escaped as every message's.
 [[noreturn]] void input_stop_records(RunContext& ctx, std::string_view records, std::string said);
 
 }  // namespace tarno

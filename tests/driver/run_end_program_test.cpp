@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,14 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "looked for)"},
         // Files and the number reader.
         {"missing substance file", {{"TARNO.INP", "EXAMPLE.PSM", "MISSING.PSM"}}, kExitIoMessage, "MISSING.PSM"},
+        // A file saved as UTF-16 is refused as it is opened, by the mark its
+        // first two bytes hold; a no-break space after a file name, which a
+        // terminal shows as a blank, is shown escaped.
+        {"run control file saved as UTF-16", {{"TARNO.INP", "", "\xff\xfe"}}, kExitIoMessage,
+         "tarno: file \"TARNO.INP\" is saved as UTF-16 (it begins with a UTF-16 byte-order mark): save it as plain "
+         "text (ASCII, Latin-1 or UTF-8)"},
+        {"no-break space after the scenario file's name", {{"TARNO.INP", "EXAMPLE.SCN\n", "EXAMPLE.SCN\xc2\xa0\n"}},
+         kExitIoMessage, "tarno: cannot open file \"EXAMPLE.SCN\\xc2\\xa0\": "},
         {"unreadable weather value", {{"weather/Y1975.MET", "  1 175     0.154", "  1 175     0.1x4"}},
          kExitIoMessage, "Y1975.MET"},
         // Tabs: one before a value of a fixed-column record makes it
@@ -520,12 +529,13 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
             EXPECT_EQ(warnings(o.err), k.warning);
         }
         for (const std::string& text : k.echo) EXPECT_NE(c.file("ECHO.TRN").find(text), std::string::npos) << text;
-        // Every box keeps within its frame, its control bytes escaped.
+        // Every box keeps within its frame, its control bytes (tabs too)
+        // escaped.
         const std::string echo = c.file("ECHO.TRN");
         for (const std::string* text : {&o.out, &echo}) {
             for (const std::string& line : last_box(*text)) {
                 EXPECT_LE(line.size(), 111u) << line;
-                for (char b : line) EXPECT_FALSE((b >= 0 && b < 32 && b != '\t') || b == 127) << line;
+                for (char b : line) EXPECT_FALSE((b >= 0 && b < 32) || b == 127) << line;
             }
         }
         const std::vector<std::string> said = reasons(o.err);
@@ -552,6 +562,52 @@ TEST(RunEndProgram, OlderRunoffRecordRunsAsTheRecordAndLatitudeItStandsFor) {
     ASSERT_EQ(b.status, kExitNormal) << b.err;
     EXPECT_EQ(b.err, "");
     for (const auto& name : report_files()) EXPECT_EQ(older.file(name), two.file(name)) << name;
+}
+
+// The example as other editors save it runs as the plain example, to the
+// byte of the console and of every report: lines ended by CR alone (old Mac
+// editors) or by CR CR LF (a file converted twice), a UTF-8 byte-order mark
+// before every input file, a Ctrl-Z (the DOS end-of-file mark) glued to the
+// scenario's last value.
+TEST(RunEndProgram, InputSavedByOtherEditorsRunsAsThePlainInput) {
+    const std::vector<std::string> inputs{"TARNO.INP", "HAUDE.DAT", "EXAMPLE.SCN", "EXAMPLE.PSM", "weather/Y1975.MET"};
+    const auto line_ends = [](std::string end) {
+        return [end](const std::string& text) {
+            std::string saved;
+            for (char b : text) saved += b == '\n' ? end : std::string(1, b);
+            return saved;
+        };
+    };
+    // The scenario ends "52.0\n".
+    const auto ctrl_z = [](std::string after) {
+        return [after](const std::string& text) { return text.substr(0, text.size() - 1) + "\x1a" + after; };
+    };
+    struct Saved {
+        const char* what;
+        std::vector<std::string> files;
+        std::function<std::string(const std::string&)> save;
+    };
+    const Saved saved[] = {
+        {"CR line ends", inputs, line_ends("\r")},
+        {"CR CR LF line ends", inputs, line_ends("\r\r\n")},
+        {"UTF-8 byte-order mark", inputs, [](const std::string& text) { return "\xef\xbb\xbf" + text; }},
+        {"Ctrl-Z after the scenario's last value, a line end after it", {"EXAMPLE.SCN"}, ctrl_z("\n")},
+        {"Ctrl-Z after the scenario's last value, nothing after it", {"EXAMPLE.SCN"}, ctrl_z("")},
+    };
+    const ExampleCopy plain;
+    ASSERT_TRUE(plain.file("EXAMPLE.SCN").ends_with("\n52.0\n"));
+    const ProgramOutcome p = plain.run();
+    ASSERT_EQ(p.status, kExitNormal) << p.err;
+    for (const Saved& k : saved) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c;
+        for (const std::string& name : k.files) ExampleCopy::write(c.dir() / name, k.save(c.file(name)));
+        const ProgramOutcome o = c.run();
+        EXPECT_EQ(o.status, kExitNormal) << o.err;
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out, p.out);
+        for (const auto& name : report_files()) EXPECT_EQ(c.file(name), plain.file(name)) << name;
+    }
 }
 
 }  // namespace

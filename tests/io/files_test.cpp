@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "io/console.h"
 #include "io/files.h"
@@ -170,6 +171,91 @@ TEST_F(FilesTest, RecordLimitPipesAndDevices) {
     }
 }
 
+// The ways editors save a file: each is read as the same records, numbered
+// from 1, whatever its line ends, its byte-order mark or its Ctrl-Z at the
+// end. A carriage return or a Ctrl-Z that text follows is data.
+TEST_F(FilesTest, EveryWayOfSavingReadsTheSameRecords) {
+    const std::vector<std::string> three{"1 2", "", "last"};
+    const std::string bom = "\xef\xbb\xbf";
+    struct Saved {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> records;
+    };
+    std::vector<Saved> saved{
+        {"LF", "1 2\n\nlast\n", three},
+        {"LF, last line without its line end", "1 2\n\nlast", three},
+        {"CR LF", "1 2\r\n\r\nlast\r\n", three},
+        {"CR CR LF", "1 2\r\r\n\r\r\nlast\r\r\n", three},
+        {"CR alone", "1 2\r\rlast\r", three},
+        {"CR alone, last line without its line end", "1 2\r\rlast", three},
+    };
+    for (std::size_t i = 0, n = saved.size(); i < n; ++i)
+        saved.push_back({"UTF-8 byte-order mark", bom + saved[i].bytes, saved[i].records});
+    const std::vector<Saved> more{
+        {"Ctrl-Z glued to the last value, LF after", "1 2\n\nlast\x1a\n", three},
+        {"Ctrl-Z glued to the last value, nothing after", "1 2\n\nlast\x1a", three},
+        {"Ctrl-Z glued to the last value, line ends after", "1 2\r\n\r\nlast\x1a\r\n\r\n", three},
+        {"Ctrl-Z glued to the last value of a CR file", "1 2\r\rlast\x1a\r", three},
+        {"Ctrl-Z alone on a last line", "1 2\n\nlast\n\x1a", three},
+        {"Ctrl-Z alone on a last line, CR LF after", bom + "1 2\r\n\r\nlast\r\n\x1a\r\n", three},
+        {"Ctrl-Z that text follows in its line", "1 2\n\nla\x1ast\n", {"1 2", "", "la\x1ast"}},
+        {"Ctrl-Z that text follows after line ends", "a\x1a\r\n\r\nb\n", {"a\x1a", "", "b"}},
+        {"CR inside a line of an LF file", "a\rb\r\n", {"a\rb"}},
+        {"byte-order mark after the start", "x\n" + bom + "y\n", {"x", bom + "y"}},
+        // The first line feed after the first read of the open.
+        {"first line feed after 4096 bytes", std::string(5000, 'x') + "\r\nb\r\n", {std::string(5000, 'x'), "b"}},
+    };
+    saved.insert(saved.end(), more.begin(), more.end());
+    std::vector<std::string> many(3000, "r");
+    saved.push_back({"CR alone, 6000 bytes", "", many});
+    for (const std::string& r : many) saved.back().bytes += r + "\r";
+
+    for (const Saved& k : saved) {
+        SCOPED_TRACE(k.what);
+        std::ofstream(dir / "in.txt", std::ios::binary) << k.bytes;
+        Files f;
+        f.open_read(3, path("in.txt"));
+        std::vector<std::string> got;
+        std::string r;
+        while (f.read_record(3, r)) {
+            got.push_back(r);
+            EXPECT_EQ(f.record_number(3), static_cast<long>(got.size()));
+        }
+        EXPECT_EQ(got, k.records);
+        EXPECT_FALSE(f.read_record(3, r));
+    }
+}
+
+// A rewind goes back past the byte-order mark and keeps the line end.
+TEST_F(FilesTest, RewindAfterAByteOrderMark) {
+    std::ofstream(path("in.txt"), std::ios::binary) << "\xef\xbb\xbf" << "first\rsecond\r";
+    Files f;
+    f.open_read(3, path("in.txt"));
+    std::string r;
+    ASSERT_TRUE(f.read_record(3, r));
+    ASSERT_TRUE(f.read_record(3, r));
+    EXPECT_EQ(r, "second");
+    f.rewind(3);
+    ASSERT_TRUE(f.read_record(3, r));
+    EXPECT_EQ(r, "first");
+    EXPECT_EQ(f.record_number(3), 1);
+}
+
+// A file saved as UTF-16 (either byte order) is refused as it is opened.
+TEST_F(FilesTest, Utf16IsRefusedNamingTheFile) {
+    for (const char* mark : {"\xff\xfe", "\xfe\xff"}) {
+        std::ofstream(path("TARNO.INP"), std::ios::binary) << mark << std::string("1\0\n\0", 4);
+        Files f;
+        const auto [status, message] = stop_of([&] { f.open_read(3, path("TARNO.INP")); });
+        EXPECT_EQ(status, kExitIoMessage);
+        EXPECT_EQ(message, "file \"" + path("TARNO.INP") +
+                               "\" is saved as UTF-16 (it begins with a UTF-16 byte-order mark): save it as plain "
+                               "text (ASCII, Latin-1 or UTF-8)");
+        EXPECT_FALSE(f.is_open(3));
+    }
+}
+
 // Control bytes of a message are shown escaped; tabs stay.
 TEST(ConsoleTest, ControlBytesEscaped) {
     EXPECT_EQ(escape_controls("a\x1b[2Jb\tc\x7f"), "a\\x1b[2Jb\tc\\x7f");
@@ -178,6 +264,36 @@ TEST(ConsoleTest, ControlBytesEscaped) {
     c.write(" title\x07\n");
     c.finish();
     EXPECT_EQ(out.str(), "title\\x07\n");
+}
+
+// A message shows as \xNN every byte that acts on a terminal, that is no
+// part of valid UTF-8, or that belongs to a character showing as a blank or
+// as nothing; a UTF-8 letter shows as itself.
+TEST(ConsoleTest, MessageEscapes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\tb", "a\\x09b"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"a\x7f", "a\\x7f"},
+        {"K\xe9ln.MET", "K\\xe9ln.MET"},            // Latin-1 é
+        {"K\xc3\xb6ln.MET", "K\xc3\xb6ln.MET"},      // ö
+        {"SUGAR B\xc3\x89" "ET", "SUGAR B\xc3\x89" "ET"},
+        {"\xf0\x9f\x8c\xbe", "\xf0\x9f\x8c\xbe"},     // U+1F33E, four bytes
+        {"SCN\xc2\xa0", "SCN\\xc2\\xa0"},            // no-break space
+        {"SCN\xe2\x80\x8b.", "SCN\\xe2\\x80\\x8b."},  // zero-width space
+        {"a\xe2\x80\x8f" "b\xe2\x80\x90", "a\\xe2\\x80\\x8fb\xe2\x80\x90"},  // right-to-left mark; hyphen
+        {"1\xe2\x80\xaf" "000", "1\\xe2\\x80\\xaf000"},  // narrow no-break space
+        {"a\xe2\x81\xa0" "b", "a\\xe2\\x81\\xa0b"},      // word joiner
+        {"\xef\xbb\xbf" "TARNO", "\\xef\\xbb\\xbfTARNO"},  // byte-order mark
+        {"a\xc2\x85" "b", "a\\xc2\\x85b"},               // next line (C1)
+        {"a\xc2\xad" "b", "a\\xc2\\xadb"},               // soft hyphen
+        {"x\xe2\x82", "x\\xe2\\x82"},                   // cut short at the end
+        {"\xe2\x82" "x", "\\xe2\\x82x"},
+        {"\xc0\xaf", "\\xc0\\xaf"},                     // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},    // above U+10FFFF
+        {"\xa9\xc3\xa9", "\\xa9\xc3\xa9"},              // a lone continuation byte, then é
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(escape_message(text), shown) << shown;
 }
 
 TEST(ConsoleTest, CarriageControl) {

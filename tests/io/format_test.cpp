@@ -191,6 +191,13 @@ TEST(ErrorBox, LinesAreFittedToTheFrame) {
     EXPECT_EQ(got, want);
     for (const std::string& l : fit_to_box(lines, 5)) EXPECT_LE(l.size(), 106u) << l;
 
+    // Nor inside a UTF-8 character: the width would end in the middle of
+    // the two bytes of an "ö" and of the three of a "€".
+    const std::string o = "\xc3\xb6", euro = "\xe2\x82\xac";
+    const std::vector<std::string> utf8{std::string(100, 'x') + o + "yy", std::string(99, 'x') + euro + "yy"};
+    EXPECT_EQ(fit_to_box(utf8), (std::vector<std::string>{std::string(100, 'x'), o + "yy", std::string(99, 'x'),
+                                                          euro + "yy"}));
+
     // The box writer fits every line it is given, its control bytes shown
     // escaped first (a NUL and a carriage return of an input value): the
     // escaped text is what counts for the width.
