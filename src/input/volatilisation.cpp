@@ -43,7 +43,7 @@ std::vector<std::string_view> words_as_seen(std::string_view line, int& hidden, 
         std::size_t n = 0;
         if (i == line.size() || line[i] == ' ') {
             n = 1;
-        } else if (line[i] == '\t' || (n = io::blank_like(line, i)) > 0) {
+        } else if (line[i] == '\t' || (n = io::unseen_character(line, i)) > 0) {
             if (n == 0) n = 1;
             if (hidden == 0) {
                 hidden = static_cast<int>(i) + 1;

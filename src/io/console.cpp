@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+#include "io/utf8.h"
+
 namespace tarno::io {
 
 namespace {
@@ -19,50 +21,6 @@ void append_escaped(std::string& out, char c) {
     out += "\\x";
     out.push_back(kHex[u >> 4]);
     out.push_back(kHex[u & 15]);
-}
-
-// The length of the valid UTF-8 sequence that begins at text[i] (a byte
-// above 127), with its code point in `cp`; 0 when none begins there. Strict:
-// no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut
-// short.
-std::size_t utf8_length(std::string_view text, std::size_t i, char32_t& cp) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        cp = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (n > text.size() - i) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[i + k]);
-        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return n;
-}
-
-// A character that shows as a blank or as nothing, or that a terminal acts
-// on: the C1 controls, the no-break space, the soft hyphen, the Ogham space
-// mark, the spaces, zero-width characters and direction marks of U+2000 to
-// U+200F, the separators, embeddings and narrow no-break space of U+2028 to
-// U+202F, the medium space, word joiner, invisible operators and isolates of
-// U+205F to U+206F, the ideographic space and the byte-order mark.
-bool shows_as_nothing(char32_t cp) {
-    return (cp >= 0x80 && cp <= 0xA0) || cp == 0xAD || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF;
 }
 
 }  // namespace
@@ -91,10 +49,9 @@ std::string escape_message(std::string_view text) {
         std::size_t n = 1;
         bool shown = false;
         if (u > 127) {
-            char32_t cp = 0;
-            if (const std::size_t len = utf8_length(text, i, cp); len > 0) {
+            if (const std::size_t len = utf8_sequence(text, i); len > 0) {
                 n = len;
-                shown = !shows_as_nothing(cp);
+                shown = !shows_as_nothing(utf8_code_point(text, i, len));
             }
         }
         if (shown) {

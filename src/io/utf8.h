@@ -36,17 +36,29 @@ inline std::size_t utf8_sequence(std::string_view s, std::size_t i) {
     return n;
 }
 
-// The length of the character at s[i] when it shows as a blank or as
-// nothing (a no-break space, one of the wide or narrow spaces, a zero-width
-// space or joiner, a byte-order mark); 0 for any other.
-inline std::size_t blank_like(std::string_view s, std::size_t i) {
-    const std::size_t n = utf8_sequence(s, i);
-    if (n == 0) return 0;
-    unsigned long cp = static_cast<unsigned char>(s[i]) & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
+// The code point of the valid sequence of n bytes at s[i].
+inline char32_t utf8_code_point(std::string_view s, std::size_t i, std::size_t n) {
+    char32_t cp = static_cast<unsigned char>(s[i]) & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
     for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    const bool blank = cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200D) || cp == 0x202F ||
-                       cp == 0x205F || cp == 0x2060 || cp == 0x3000 || cp == 0xFEFF;
-    return blank ? n : 0;
+    return cp;
+}
+
+// A character that shows as a blank or as nothing, or that a terminal acts
+// on: the C1 controls, the no-break space, the soft hyphen, the Ogham space
+// mark, the spaces, zero-width characters and direction marks of U+2000 to
+// U+200F, the separators, embeddings and narrow no-break space of U+2028 to
+// U+202F, the medium space, word joiner, invisible operators and isolates of
+// U+205F to U+206F, the ideographic space and the byte-order mark.
+inline bool shows_as_nothing(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0xA0) || cp == 0xAD || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF;
+}
+
+// The length of the valid UTF-8 character at s[i] when it shows as a blank
+// or as nothing (above); 0 for any other.
+inline std::size_t unseen_character(std::string_view s, std::size_t i) {
+    const std::size_t n = utf8_sequence(s, i);
+    return n > 0 && shows_as_nothing(utf8_code_point(s, i, n)) ? n : 0;
 }
 
 }  // namespace tarno::io

@@ -438,6 +438,8 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          "text (ASCII, Latin-1 or UTF-8)"},
         {"no-break space after the scenario file's name", {{"TARNO.INP", "EXAMPLE.SCN\n", "EXAMPLE.SCN\xc2\xa0\n"}},
          kExitIoMessage, "tarno: cannot open file \"EXAMPLE.SCN\\xc2\\xa0\": "},
+        {"no-break space after a value", {{"EXAMPLE.SCN", "0.70  0.45  3", "0.70\xc2\xa0  0.45  3"}}, kExitErrorBox,
+         "unreadable value \"0.70\\xc2\\xa0\" in record 2 of file \"EXAMPLE.SCN\" (value 1 of the read)"},
         {"unreadable weather value", {{"weather/Y1975.MET", "  1 175     0.154", "  1 175     0.1x4"}},
          kExitIoMessage, "Y1975.MET"},
         // Tabs: one before a value of a fixed-column record makes it
