@@ -1,9 +1,11 @@
 #include "input/frame.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "io/console.h"
 #include "io/error_box.h"
 #include "io/stop.h"
 #include "state/context.h"
@@ -12,6 +14,21 @@
 namespace tarno::input {
 
 void end_input(int status, std::string fault) { throw InputStatusEnd{status, std::move(fault)}; }
+
+void warn(RunContext& ctx, std::string_view text) {
+    // The console's lines written so far go out before the warning.
+    ctx.console.flush();
+    const std::string line = "tarno: warning: " + io::escape_controls(text) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string unreadable_value(const io::ReadResult& r, std::span<const Field> fields, std::string_view record) {
+    std::string s = "unreadable value " + io::quoted(r.field) + " in record " + std::to_string(r.record) +
+                    " of file \"" + r.file + "\" (value " + std::to_string(r.item) + " of the " + std::string(record);
+    if (r.item >= 1 && static_cast<std::size_t>(r.item) <= fields.size())
+        s += ", " + fields[static_cast<std::size_t>(r.item - 1)].what();
+    return s + ")";
+}
 
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule) {
     if (r.status == io::ReadStatus::Ok) return r;

@@ -72,6 +72,18 @@ struct InputStatusEnd {
 // Ends READIN at once with INPUT_ERROR = status; `fault` says where.
 [[noreturn]] void end_input(int status, std::string fault);
 
+// Writes one warning line on standard error, "tarno: warning: " and `text`
+// with its control bytes escaped; the run goes on. Every warning of the
+// readers about what they made of a record goes through here.
+void warn(RunContext& ctx, std::string_view text);
+
+// The unreadable value of a tolerated read `r` of `fields` as a warning
+// names it: the value as written, its line and file, its place in the
+// record called `record`, and its field, e.g.
+//   unreadable value "abc" in record 60 of file "EXAMPLE.PSM" (value 7 of
+//   the photolysis record, PHOTOLYSIS_RATE(4))
+std::string unreadable_value(const io::ReadResult& r, std::span<const Field> fields, std::string_view record);
+
 // Applies the rule to the outcome of a read: returns it when it is Ok or a
 // tolerated fault; otherwise ends READIN or the run.
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule);

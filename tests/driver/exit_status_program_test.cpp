@@ -166,6 +166,26 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "tarno: warning: application 1 in record 10 of file \"EXAMPLE.PSM\" (offset -120, event 0, year 1, hour 0) "
          "is made on 1 January of year 1 instead of its date, day -5 of year 1\n",
          "ECHO.TRN", "\n     1 JAN.,  1      1.000"},
+        // Tolerated unreadable values: the run takes the defaults the record
+        // names and says which, with the value as written and its place.
+        // The crop-surface parameters' defaults replace a penetration rate
+        // read before the value (0.05): the echo lists 0.
+        {"unreadable crop-surface parameter", "EXAMPLE.PSM", "0.0  0.10  0.05  0.10  500.0  0.03",
+         "0.0  0.10  0.05  0.10  500.0  x", kExitNormal,
+         "tarno: warning: unreadable value \"x\" in record 37 of file \"EXAMPLE.PSM\" (value 6 of the crop-surface "
+         "parameters, LAMINAR_LAYER): the penetration rate and the photodegradation rate are taken as 0, the "
+         "reference irradiation as 500 and the laminar layer as 0.03, also where read before it\n",
+         "ECHO.TRN", "PENETRATION RATE INTO THE LEAVES [1/DAY]              0.000"},
+        // The photolysis record laid out for a tolerated value, one comment
+        // line after it: the sink's rate, read as 0.05, is 0.
+        {"unreadable photolysis value, one comment line after it", "EXAMPLE.PSM",
+         "0.0  500.0  0.0  500.0\nPhotolysis on the soil surface forms product A1\n", "0.0  500.0  0.05  x\n",
+         kExitNormal,
+         "tarno: warning: unreadable value \"x\" in record 60 of file \"EXAMPLE.PSM\" (value 10 of the photolysis "
+         "record, PHOTOLYSIS_RADIATION(5)): the values from it on keep their defaults (rate 0, radiation 500), the "
+         "sink's rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line "
+         "fewer is passed over after the record\n",
+         "ECHO.TRN", "REFERENCE PHOTOLYSIS RATE [1/D]  0.1000     0.000     0.000     0.000     0.000"},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
         {"weather file of its title alone", weather, nullptr, "Year 1975\n", kExitEarlyEnd,
@@ -192,6 +212,34 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         const std::vector<std::string> plot = ExampleCopy::split(c.file("PLOT.TRN"));
         EXPECT_EQ(plot.size() >= 2 && plot.back() == " " && data_record(plot[plot.size() - 2]),
                   k.status == kExitNormal);
+    }
+}
+
+// Input the reader takes as the example's values, with a warning where the
+// user may have meant something else and none where a remark is plainly one:
+// every report keeps the example's bytes.
+TEST(ExitStatusProgram, InputThatMeansTheExampleLeavesItsReportsAsTheyAre) {
+    struct Same {
+        const char* what;
+        std::vector<Edit> edits;
+        const char* err;
+    };
+    const Same cases[] = {
+        // The example's deposition is 0, what an unreadable one takes.
+        {"unreadable deposition", {{"EXAMPLE.PSM", "\n2  0.0\n", "\n2  0.x\n"}},
+         "tarno: warning: unreadable value \"0.x\" in record 36 of file \"EXAMPLE.PSM\" (value 2 of the crop-surface "
+         "record, DAILY_DEPOSITION): the deposition is taken as 0\n"},
+    };
+    const ExampleCopy example;
+    ASSERT_EQ(example.run().status, kExitNormal);
+    for (const Same& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c;
+        for (const Edit& e : k.edits) ASSERT_TRUE(c.edit(e.file, e.from, e.to)) << e.from;
+        const ProgramOutcome o = c.run();
+        EXPECT_EQ(o.status, kExitNormal) << o.err;
+        EXPECT_EQ(o.err, k.err);
+        for (const std::string& name : report_files()) EXPECT_EQ(c.file(name), example.file(name)) << name;
     }
 }
 

@@ -369,6 +369,32 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          kExitErrorBox,
          "tarno: value -1 of NAPS in RECORD 36 OF FILE EXAMPLE.PSM lies outside its domain (0 TO 10000); see "
          "ECHO.TRN"},
+        // A tolerated unreadable value in a file laid out for the complete
+        // record: one comment line fewer is passed over after it, so a
+        // later record stops the run; the warning before it names the
+        // value. A typo in the photolysis record (value 7) ...
+        {"unreadable photolysis value",
+         {{"EXAMPLE.PSM", "0.10  500.0  0.0  500.0  0.0  500.0  0.0", "0.10  500.0  0.0  500.0  0.0  500.0  abc"}},
+         kExitErrorBox,
+         "tarno: FREUNDLICH_EXP(1) was not read: record 63 of file EXAMPLE.PSM is unreadable from value 1 "
+         "(\"Sorption:\") on",
+         1, -1,
+         "tarno: warning: unreadable value \"abc\" in record 60 of file \"EXAMPLE.PSM\" (value 7 of the photolysis "
+         "record, PHOTOLYSIS_RATE(4)): the values from it on keep their defaults (rate 0, radiation 500), the sink's "
+         "rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line fewer is "
+         "passed over after the record\n"},
+        // ... and in the sorption record (value 7): the comment line after
+        // it is read as the first product's tag, so the header looked for is
+        // the line of A1's name.
+        {"unreadable sorption value",
+         {{"EXAMPLE.PSM", "1.0E-20  10.0  0.0  1.0", "1.0E-20  10.0  x  1.0"}}, kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): unknown product header \"Product\" in record 70 of "
+         "file \"EXAMPLE.PSM\"; see ECHO.TRN",
+         1, -1,
+         "tarno: warning: unreadable value \"x\" in record 64 of file \"EXAMPLE.PSM\" (value 7 of the sorption record "
+         "of the applied substance, DOC_EQ_CONST(1)): the values from it on keep their initial values (0; the "
+         "minimum concentration 1e-20, the relative change 1), the DOC constant is taken as 0 and a relative change "
+         "below 1 as 1, and one comment line fewer is passed over after the record\n"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Counts and codes no run can use: a horizon count of 0, a requested
