@@ -25,6 +25,11 @@ std::string compound_said(int c) {
     return c == 1 ? std::string("the applied substance") : std::string("product ") + PRODUCT_CODE[c];
 }
 
+// The last line read and its file, as a warning names them.
+std::string record_said(const RunContext& ctx) {
+    return "record " + std::to_string(ctx.files.record_number(U)) + " of file \"" + ctx.files.name(U) + "\"";
+}
+
 // Soil-surface photolysis of the applied substance, after the marker line
 // when that line is not the end marker: rate and radiation of each pathway,
 // each keeping its initial value where the record does not give it. After an
@@ -91,15 +96,23 @@ void read_pathways(RunContext& ctx, int c, bool present) {
 
 // The option digit: 0 to 2 with transformation of the sorbed and gas
 // phases, 3 to 5 the same options for the solution phase alone; any other
-// text is option 0 and is not followed by a record to pass over.
+// text is option 0 in the solution phase alone (the initial value of
+// SORBED_PHASE_DEGRADATION) and is not followed by a record to pass over,
+// which standard error says.
 void read_option(RunContext& ctx, int c, bool present) {
     auto& P = ctx.PEST;
     if (c == 1) P.TRANSF_OPTION(0) = 0;
-    Text<3> option;
+    // The word as written, for the warning; its first three characters are
+    // the code.
+    Text<101> option;
     read_record(ctx, U, {{option, "TRANSF_OPTION", c}}, kMessage, present);
-    const int d = IWERT(option.view());
+    const int d = IWERT(option.view().substr(0, 3));
     if (d < 0) {
         P.TRANSF_OPTION(c) = 0;
+        warn(ctx, "transformation option " + io::quoted(option.trimmed()) + " of " + compound_said(c) + " in " +
+                      record_said(ctx) +
+                      " is not a digit 0 to 5: the rates are taken as with option 0, in the solution phase only, "
+                      "and no comment line is passed over after it");
         return;
     }
     if (d <= 2) {
