@@ -186,6 +186,15 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "sink's rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line "
          "fewer is passed over after the record\n",
          "ECHO.TRN", "REFERENCE PHOTOLYSIS RATE [1/D]  0.1000     0.000     0.000     0.000     0.000"},
+        // A time-series code or mode the time series does not know: the
+        // series holds 0 all year (the percolation and the leaching at 1 m
+        // are not 0 by 31 December).
+        {"time-series code and mode not known", "TARNO.INP", "    INFL    TCUM", "    Infl    TCUM", kExitNormal,
+         "tarno: warning: time-series code \"Infl\" in columns 5-8 of record 6 of file \"TARNO.INP\" is not a code "
+         "the time series knows: series 1 holds 0 in every record\n"
+         "tarno: warning: time-series mode \"Tcum\" in columns 13-16 of record 7 of file \"TARNO.INP\" is none of "
+         "TSER, TCUM and MSER: series 2 holds 0 in every record\n",
+         "PLOT.TRN", "\n   365 24 0.000E+00 0.000E+00 ", {{"TARNO.INP", "    PFLX    TCUM", "    PFLX    Tcum"}}},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
         {"weather file of its title alone", weather, nullptr, "Year 1975\n", kExitEarlyEnd,
@@ -229,6 +238,10 @@ TEST(ExitStatusProgram, InputThatMeansTheExampleLeavesItsReportsAsTheyAre) {
         {"unreadable deposition", {{"EXAMPLE.PSM", "\n2  0.0\n", "\n2  0.x\n"}},
          "tarno: warning: unreadable value \"0.x\" in record 36 of file \"EXAMPLE.PSM\" (value 2 of the crop-surface "
          "record, DAILY_DEPOSITION): the deposition is taken as 0\n"},
+        // The example's scenario file name gives no scenario code.
+        {"scenario kind in lower case", {{"TARNO.INP", "1.GRWT", "1.Soil"}},
+         "tarno: warning: scenario kind \"Soil\" in columns 36-39 of record 1 of file \"TARNO.INP\" is none of GRWT, "
+         "SOIL and blank: no scenario code is taken from the scenario file name, as for a name that gives none\n"},
     };
     const ExampleCopy example;
     ASSERT_EQ(example.run().status, kExitNormal);
