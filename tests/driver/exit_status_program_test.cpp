@@ -186,6 +186,39 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "sink's rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line "
          "fewer is passed over after the record\n",
          "ECHO.TRN", "REFERENCE PHOTOLYSIS RATE [1/D]  0.1000     0.000     0.000     0.000     0.000"},
+        // Numbers after the values a record reads are passed over: decimal
+        // commas split each number in two (K 0, LS 30, P 0, area 80, storm
+        // duration 1), values beyond the layout of the input version (a
+        // TARNO400 crop row reads 18, a one-temperature volatilisation
+        // record 6, after a header unlike the two-temperature one).
+        {"decimal commas in the erosion record", "EXAMPLE.SCN", "0.30  0.80  1.00  1.0  2.0",
+         "0,30  0,80  1,00  1,0  2,0", kExitNormal,
+         "tarno: warning: record 4 of file \"EXAMPLE.SCN\" holds the number \"00\" after the 5 values read from it: "
+         "the rest of the line is passed over; a comma between two digits in the record may be a decimal comma, "
+         "which splits a number in two\n",
+         "ECHO.TRN", " USLE \"LS\" PARAMETER                                  30.00"},
+        {"decimal commas in a transformation record", "EXAMPLE.PSM", "0.0139  20.0  2.58  0.0  100.0  0.70  0.0",
+         "0,0139  20,0  2,58  0,0  100,0  0,70  0,0", kExitNormal,
+         "tarno: warning: record 52 of file \"EXAMPLE.PSM\" holds the number \"0\" after the 7 values read from it: "
+         "the rest of the line is passed over; a comma between two digits in the record may be a decimal comma, "
+         "which splits a number in two\n",
+         nullptr, nullptr},
+        {"crop rows of 21 values under TARNO400", "EXAMPLE.SCN", "TARNO401", "TARNO400", kExitNormal,
+         "tarno: warning: record 6 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n"
+         "tarno: warning: record 7 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n"
+         "tarno: warning: record 8 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n",
+         nullptr, nullptr},
+        {"eight values in a one-temperature volatilisation record", "EXAMPLE.PSM",
+         "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        Temperature>\n"
+         "1.0E-4  100.0  250.0  4.0E-5  0.05  0.1  98400.0  20.0\n"
+         "2.2E-4  120.0  250.0  1.1E-4  0.05  0.1  98400.0  30.0\n",
+         "Volatilisation at 20 C\n1.0E-4  100.0  250.0  4.0E-5  0.05  0.1  98400.0  20.0\n", kExitNormal,
+         "tarno: warning: record 44 of file \"EXAMPLE.PSM\" holds the number \"98400.0\" after the 6 values read "
+         "from it: the rest of the line is passed over\n",
+         nullptr, nullptr},
         // A time-series code or mode the time series does not know: the
         // series holds 0 all year (the percolation and the leaching at 1 m
         // are not 0 by 31 December).
@@ -228,6 +261,7 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
 // user may have meant something else and none where a remark is plainly one:
 // every report keeps the example's bytes.
 TEST(ExitStatusProgram, InputThatMeansTheExampleLeavesItsReportsAsTheyAre) {
+    const char* const rate_to_a1 = "0.0139  20.0  2.58  0.0  100.0  0.70  0.0\n";
     struct Same {
         const char* what;
         std::vector<Edit> edits;
@@ -242,6 +276,22 @@ TEST(ExitStatusProgram, InputThatMeansTheExampleLeavesItsReportsAsTheyAre) {
         {"scenario kind in lower case", {{"TARNO.INP", "1.GRWT", "1.Soil"}},
          "tarno: warning: scenario kind \"Soil\" in columns 36-39 of record 1 of file \"TARNO.INP\" is none of GRWT, "
          "SOIL and blank: no scenario code is taken from the scenario file name, as for a name that gives none\n"},
+        {"a number after a record's values",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0  0.5\n"}},
+         "tarno: warning: record 52 of file \"EXAMPLE.PSM\" holds the number \"0.5\" after the 7 values read from it: "
+         "the rest of the line is passed over\n"},
+        {"a remark without a number",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0  (to A1)\n"}},
+         ""},
+        {"a remark after a slash",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0 / at 20 C\n"}},
+         ""},
+        {"a heading with a number", {{"EXAMPLE.PSM", "\nSorption:\n", "\nSorption: 12 values\n"}}, ""},
+        // A list of another scenario code is passed over unread.
+        {"numbers too many in a list that does not replace",
+         {{"EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26"},
+          {"EXAMPLE.PSM", "\n2  0.0\n", "\n  1         T_N\n10  5  1  1,5  0.0  0.0  0.30  0  9  9\n2  0.0\n"}},
+         ""},
     };
     const ExampleCopy example;
     ASSERT_EQ(example.run().status, kExitNormal);
