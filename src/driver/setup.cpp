@@ -6,12 +6,14 @@
 
 #include "state/channels.h"
 #include "input/domain.h"
+#include "input/frame.h"
 #include "input/readin.h"
 #include "io/error_box.h"
 #include "io/format.h"
 #include "io/numeric.h"
 #include "io/read.h"
 #include "io/stop.h"
+#include "report/report.h"
 #include "state/context.h"
 #include "state/input_stop.h"
 
@@ -160,7 +162,15 @@ void read_control_file(RunContext& ctx) {
                  {misc.NUM_YEARS, misc.START_DAY, misc.START_MONTH, misc.END_DAY, misc.END_MONTH,
                   misc.SHELL_MODE_TAG, misc.EDITION_MINOR, step_field, chr.SCENARIO_KIND,
                   ctx.MET.TEMPERATURE_SHIFT});
-    if (chr.SCENARIO_KIND.blank()) chr.SCENARIO_KIND = "GRWT";
+    if (chr.SCENARIO_KIND.blank()) {
+        chr.SCENARIO_KIND = "GRWT";
+    } else if (!(chr.SCENARIO_KIND == "GRWT") && !(chr.SCENARIO_KIND == "SOIL")) {
+        // Another kind takes no scenario code (scenario_code); the run goes on.
+        input::warn(ctx, "scenario kind " + io::quoted(chr.SCENARIO_KIND.view()) + " in columns 36-39 of " +
+                             control_record(ctx) +
+                             " is none of GRWT, SOIL and blank: no scenario code is taken from the scenario file "
+                             "name, as for a name that gives none");
+    }
     input::check_on_console(ctx, kControlUnit, TEMPERATURE_SHIFT, ctx.MET.TEMPERATURE_SHIFT);
 
     // A number of years outside 1 to 100 would overrun the weather file
@@ -209,6 +219,14 @@ void read_control_file(RunContext& ctx) {
         if (chr.PLOT_COMPOUND(i) < 0 || chr.PLOT_COMPOUND(i) > NCOMPOUNDS)
             console_box_stop(ctx, PLOT_COMPOUND_MESSAGE, {chr.PLOT_COMPOUND(i), i});
         if (chr.PLOT_COMPOUND(i) == 0) chr.PLOT_COMPOUND(i) = 1;
+        // The time series reports 0 for a code or a mode it does not know.
+        const std::string series = "series " + std::to_string(i) + " holds 0 in every record";
+        if (!time_series_code_known(chr.PLOT_NAME(i).view()))
+            input::warn(ctx, "time-series code " + io::quoted(chr.PLOT_NAME(i).view()) + " in columns 5-8 of " +
+                                 control_record(ctx) + " is not a code the time series knows: " + series);
+        if (!time_series_mode_known(chr.PLOT_MODE(i).view()))
+            input::warn(ctx, "time-series mode " + io::quoted(chr.PLOT_MODE(i).view()) + " in columns 13-16 of " +
+                                 control_record(ctx) + " is none of TSER, TCUM and MSER: " + series);
     }
 }
 

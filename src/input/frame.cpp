@@ -1,9 +1,11 @@
 #include "input/frame.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "io/console.h"
 #include "io/error_box.h"
 #include "io/stop.h"
 #include "state/context.h"
@@ -12,6 +14,21 @@
 namespace tarno::input {
 
 void end_input(int status, std::string fault) { throw InputStatusEnd{status, std::move(fault)}; }
+
+void warn(RunContext& ctx, std::string_view text) {
+    // The console's lines written so far go out before the warning.
+    ctx.console.flush();
+    const std::string line = "tarno: warning: " + io::escape_message(text) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string unreadable_value(const io::ReadResult& r, std::span<const Field> fields, std::string_view record) {
+    std::string s = "unreadable value " + io::quoted(r.field) + " in record " + std::to_string(r.record) +
+                    " of file \"" + r.file + "\" (value " + std::to_string(r.item) + " of the " + std::string(record);
+    if (r.item >= 1 && static_cast<std::size_t>(r.item) <= fields.size())
+        s += ", " + fields[static_cast<std::size_t>(r.item - 1)].what();
+    return s + ")";
+}
 
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule) {
     if (r.status == io::ReadStatus::Ok) return r;
@@ -86,6 +103,40 @@ void judge_given(RunContext& ctx, int unit, const io::ReadResult& r, std::span<c
     }
 }
 
+// What `rest` holds before its first item that begins with a slash: such a
+// slash marks the rest of the line as a remark, as one inside a word (kg/ha)
+// does not.
+std::string_view before_remark_slash(std::string_view rest) {
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const bool item_start = i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t' || rest[i - 1] == ',';
+        if (rest[i] == '/' && item_start) return rest.substr(0, i);
+    }
+    return rest;
+}
+
+// A record read complete (no slash, fault or end cut it) whose last line
+// holds a number after its values: a value too many for the layout its
+// input version selects, or a decimal comma that split a number in two. The
+// reader passes it over with the rest of the line, as it always has; the
+// user learns of it. Items after a slash are a remark the record marks as
+// one, and a line read for a text alone is free text after its first word.
+void warn_number_passed_over(RunContext& ctx, int unit, const io::ReadResult& r, std::span<const Field> fields) {
+    if (!r.ok() || r.cut > 0 || r.rest.empty()) return;
+    bool numbers = false;
+    for (const Field& f : fields) numbers = numbers || f.target.kind != io::Target::Kind::Str;
+    if (!numbers) return;
+    const std::string_view item = io::number_item(before_remark_slash(r.rest));
+    if (item.empty()) return;
+    const std::string values =
+        fields.size() == 1 ? "the value" : "the " + std::to_string(fields.size()) + " values";
+    std::string text = "record " + std::to_string(r.value_line) + " of file \"" + ctx.files.name(unit) +
+                       "\" holds the number " + io::quoted(item) + " after " + values +
+                       " read from it: the rest of the line is passed over";
+    if (r.decimal_comma)
+        text += "; a comma between two digits in the record may be a decimal comma, which splits a number in two";
+    warn(ctx, text);
+}
+
 }  // namespace
 
 io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule,
@@ -95,6 +146,7 @@ io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fie
     for (const Field& f : fields) targets.push_back(f.target);
     io::ReadResult r = read_free(ctx, unit, std::span<const io::Target>(targets), rule);
     if (r.status != io::ReadStatus::End) judge_given(ctx, unit, r, fields, needed);
+    warn_number_passed_over(ctx, unit, r, fields);
     return r;
 }
 

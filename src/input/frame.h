@@ -70,6 +70,18 @@ struct InputStatusEnd {
 // Ends READIN at once with INPUT_ERROR = status; `fault` says where.
 [[noreturn]] void end_input(int status, std::string fault);
 
+// Writes one warning line on standard error, "tarno: warning: " and `text`
+// with its control bytes escaped; the run goes on. Every warning of the
+// readers about what they made of a record goes through here.
+void warn(RunContext& ctx, std::string_view text);
+
+// The unreadable value of a tolerated read `r` of `fields` as a warning
+// names it: the value as written, its line and file, its place in the
+// record called `record`, and its field, e.g.
+//   unreadable value "abc" in record 60 of file "EXAMPLE.PSM" (value 7 of
+//   the photolysis record, PHOTOLYSIS_RATE(4))
+std::string unreadable_value(const io::ReadResult& r, std::span<const Field> fields, std::string_view record);
+
 // Applies the rule to the outcome of a read: returns it when it is Ok or a
 // tolerated fault; otherwise ends READIN or the run.
 const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule);
@@ -83,6 +95,10 @@ const io::ReadResult& judge(const io::ReadResult& r, FaultRule rule);
 // tolerated end of the file the result is handed back for the caller to
 // judge (require_given). With `needed` false (a section whose values the run
 // does not use) nothing stops, and values still take their defaults.
+// A record read complete whose last line holds a number after the values
+// read (before any slash) gets a warning: the number is passed over with
+// the rest of the line. A line read for a text alone is not judged; its
+// first word is the value and the rest is free text.
 io::ReadResult read_record(RunContext& ctx, int unit, std::initializer_list<Field> fields,
                            FaultRule rule = kCommon, bool needed = true);
 io::ReadResult read_record(RunContext& ctx, int unit, std::span<const Field> fields, FaultRule rule = kCommon,
@@ -99,7 +115,9 @@ io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
 io::ReadResult read_fixed(RunContext& ctx, int unit, const io::Layout& layout,
                           std::span<const io::Target> targets, FaultRule rule = kCommon,
                           io::Columns columns = io::Columns::Judged);
-// Passes over one record (a free-format read without values).
+// Passes over one record (a free-format read without values). Comment lines
+// go through here, never through read_record, so nothing they hold is
+// judged.
 io::ReadResult skip_record(RunContext& ctx, int unit, FaultRule rule = kCommon);
 // Passes over n records in turn (none when n is 0 or less).
 void skip_records(RunContext& ctx, int unit, int n, FaultRule rule = kCommon);

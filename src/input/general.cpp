@@ -7,6 +7,7 @@
 #include "input/scenario_domains.h"
 #include "input/scenario.h"
 #include "io/numeric.h"
+#include "io/read.h"
 #include "state/context.h"
 
 namespace tarno {
@@ -127,6 +128,9 @@ void read_et_record(RunContext& ctx) {
 
 // Erosion: a new file has its own erosion flag record; in an older file the
 // version field holds the erosion flag. With erosion on, its record follows.
+// Any other text in the version field is read as an older file's flag for
+// erosion off (the flag keeps its initial value), which standard error says:
+// the records after it are then read in the older layouts.
 void read_erosion(RunContext& ctx) {
     namespace D = input::scenario_domain;
     auto& H = ctx.HYDR;
@@ -137,6 +141,14 @@ void read_erosion(RunContext& ctx) {
         H.EROSION_FLAG = 0;
     } else if (version == "1") {
         H.EROSION_FLAG = 1;
+    } else {
+        input::warn(ctx, "input version " + io::quoted(version.trimmed()) + " in record " +
+                             std::to_string(ctx.files.record_number(kScenarioUnit)) + " of file \"" +
+                             ctx.files.name(kScenarioUnit) +
+                             "\" (value 9 of the evapotranspiration record, INPUT_VERSION) is none of TARNO401, "
+                             "TARNO400TILLAGE and TARNO400, nor an older file's erosion flag 0 or 1: the file is read "
+                             "as an older file with erosion off (no erosion flag record, crop rows of 12 values, an "
+                             "application control record of one value)");
     }
     if (H.EROSION_FLAG != 1) return;
     const int u = kScenarioUnit;

@@ -20,11 +20,22 @@ constexpr FaultRule kToleratedRecord{Fault::Tolerate, Fault::Status};
 
 constexpr const char* kEndDegradationMarker = "<END DEGRADATION>";
 
+// Compound c as a warning names it.
+std::string compound_said(int c) {
+    return c == 1 ? std::string("the applied substance") : std::string("product ") + PRODUCT_CODE[c];
+}
+
+// The last line read and its file, as a warning names them.
+std::string record_said(const RunContext& ctx) {
+    return "record " + std::to_string(ctx.files.record_number(U)) + " of file \"" + ctx.files.name(U) + "\"";
+}
+
 // Soil-surface photolysis of the applied substance, after the marker line
 // when that line is not the end marker: rate and radiation of each pathway,
 // each keeping its initial value where the record does not give it. After an
 // unreadable value the sink's rate is 0 and its radiation that of the
-// pathway to A1; a radiation of 0 or below is 500.
+// pathway to A1, one comment line fewer is passed over, and standard error
+// says so; a radiation of 0 or below is 500.
 void read_photolysis(RunContext& ctx) {
     namespace D = substance_domain;
     auto& P = ctx.PEST;
@@ -44,6 +55,12 @@ void read_photolysis(RunContext& ctx) {
     }
     for (int k = 1; k <= 5; ++k)
         if (P.PHOTOLYSIS_RADIATION(k) <= 0.0) P.PHOTOLYSIS_RADIATION(k) = 500.0;
+    if (!r.ok())
+        warn(ctx, unreadable_value(r, fields, "photolysis record") +
+                      ": the values from it on keep their defaults (rate 0, radiation 500), the sink's rate is "
+                      "taken as 0 and its radiation as that of the pathway to A1 (" +
+                      value_text(P.PHOTOLYSIS_RADIATION(5)) +
+                      "), and one comment line fewer is passed over after the record");
     skip_record(ctx, U);
 }
 
@@ -79,15 +96,23 @@ void read_pathways(RunContext& ctx, int c, bool present) {
 
 // The option digit: 0 to 2 with transformation of the sorbed and gas
 // phases, 3 to 5 the same options for the solution phase alone; any other
-// text is option 0 and is not followed by a record to pass over.
+// text is option 0 in the solution phase alone (the initial value of
+// SORBED_PHASE_DEGRADATION) and is not followed by a record to pass over,
+// which standard error says.
 void read_option(RunContext& ctx, int c, bool present) {
     auto& P = ctx.PEST;
     if (c == 1) P.TRANSF_OPTION(0) = 0;
-    Text<3> option;
+    // The word as written, for the warning; its first three characters are
+    // the code.
+    Text<101> option;
     read_record(ctx, U, {{option, "TRANSF_OPTION", c}}, kMessage, present);
-    const int d = IWERT(option.view());
+    const int d = IWERT(option.view().substr(0, 3));
     if (d < 0) {
         P.TRANSF_OPTION(c) = 0;
+        warn(ctx, "transformation option " + io::quoted(option.trimmed()) + " of " + compound_said(c) + " in " +
+                      record_said(ctx) +
+                      " is not a digit 0 to 5: the rates are taken as with option 0, in the solution phase only, "
+                      "and no comment line is passed over after it");
         return;
     }
     if (d <= 2) {
@@ -120,8 +145,8 @@ void read_marker_lines(RunContext& ctx, int c) {
 // Sorption record of compound c. Every value keeps its initial value where
 // the record does not give it, and is then named as not read when that
 // value lies outside its domain. After an unreadable value the DOC constant
-// is 0 and a relative change below 1 is 1; pH and pKa both 0 mean no
-// dissociation.
+// is 0 and a relative change below 1 is 1, no comment line is passed over,
+// and standard error says so; pH and pKa both 0 mean no dissociation.
 void read_sorption(RunContext& ctx, int c, bool present) {
     namespace D = substance_domain;
     auto& P = ctx.PEST;
@@ -160,6 +185,10 @@ void read_sorption(RunContext& ctx, int c, bool present) {
     } else {
         if (P.SORPTION_REL_CHANGE(c) < 1.0) P.SORPTION_REL_CHANGE(c) = 1.0;
         P.DOC_EQ_CONST(c) = 0.0;
+        warn(ctx, unreadable_value(r, fields, "sorption record of " + compound_said(c)) +
+                      ": the values from it on keep their initial values (0; the minimum concentration 1e-20, "
+                      "the relative change 1), the DOC constant is taken as 0 and a relative change below 1 as 1, "
+                      "and one comment line fewer is passed over after the record");
     }
 
     if (counts_as_zero(P.PH_REF(c)) && counts_as_zero(P.PKA(c))) {

@@ -132,16 +132,17 @@ namespace {
 // the record does not give is 0. Of the parameters, the decay rate, the
 // wash-off coefficient and the filtration parameter must be given; the last
 // four take their defaults when the record leaves them out, and all four
-// take them after an unreadable value.
+// take them after an unreadable value. A tolerated unreadable value is said
+// on standard error once the record's values are checked.
 void read_crop_surface(RunContext& ctx) {
     namespace D = substance_domain;
     auto& P = ctx.PEST;
-    read_record(ctx, U,
-                {Field(P.PLANT_MODEL, D::PLANT_MODEL),
-                 Field(P.DAILY_DEPOSITION, D::DAILY_DEPOSITION).otherwise(take(0.0))},
-                kPlantModelRecord);
+    const Field record[2] = {Field(P.PLANT_MODEL, D::PLANT_MODEL),
+                             Field(P.DAILY_DEPOSITION, D::DAILY_DEPOSITION).otherwise(take(0.0))};
+    const io::ReadResult r = read_record(ctx, U, record, kPlantModelRecord);
     check(ctx, U, D::PLANT_MODEL, P.PLANT_MODEL);
     check(ctx, U, D::DAILY_DEPOSITION, P.DAILY_DEPOSITION);
+    if (!r.ok()) warn(ctx, unreadable_value(r, record, "crop-surface record") + ": the deposition is taken as 0");
     if (P.PLANT_MODEL < 2 || P.PLANT_MODEL > 4) return;
 
     const bool filtration = P.PLANT_MODEL == 3;
@@ -154,10 +155,9 @@ void read_crop_surface(RunContext& ctx) {
                           Field(P.LAMINAR_LAYER, D::LAMINAR_LAYER).otherwise(take(sp(0.03)))};
     // Models 2 and 4 give no filtration parameter.
     const Field without_filtration[6] = {all[0], all[1], all[3], all[4], all[5], all[6]};
-    if (filtration)
-        read_record(ctx, U, all, kTolerateOrMessageAtEnd);
-    else
-        read_record(ctx, U, without_filtration, kTolerateOrMessageAtEnd);
+    const std::span<const Field> fields =
+        filtration ? std::span<const Field>(all) : std::span<const Field>(without_filtration);
+    const io::ReadResult p = read_record(ctx, U, fields, kTolerateOrMessageAtEnd);
     check(ctx, U, D::FOLIAR_DECAY_RATE, P.FOLIAR_DECAY_RATE);
     check(ctx, U, D::WASHOFF_COEFF, P.WASHOFF_COEFF);
     if (filtration) check(ctx, U, D::FILTRATION_PARAM, P.FILTRATION_PARAM);
@@ -165,6 +165,10 @@ void read_crop_surface(RunContext& ctx) {
     check(ctx, U, D::PHOTODEG_RATE_REF, P.PHOTODEG_RATE_REF);
     check(ctx, U, D::IRRADIATION_REF, P.IRRADIATION_REF);
     check(ctx, U, D::LAMINAR_LAYER, P.LAMINAR_LAYER);
+    if (!p.ok())
+        warn(ctx, unreadable_value(p, fields, "crop-surface parameters") +
+                      ": the penetration rate and the photodegradation rate are taken as 0, the reference "
+                      "irradiation as 500 and the laminar layer as 0.03, also where read before it");
 }
 
 // The volatilisation header and the Henry records after it: two records at

@@ -141,6 +141,15 @@ double solution_concentration(const RunContext& ctx, int ic, int K) {
            (1.0 / w);
 }
 
+// Every code code_value answers, the storages' included; the run control
+// file's reader warns of any other.
+constexpr std::string_view SERIES_CODES[] = {
+    "INTS", "SNOP", "PRCP", "SNOF", "PRSN", "THRF", "RUNF", "CEVP", "TETD", "ESLS", "FPST",
+    "FPDL", "TVOX", "SWTR", "THET", "SLET", "TEMP", "INFL", "TPST", "NPST", "QPST", "TPSC",
+    "NPSC", "QPSC", "SPST", "SPSC", "TPAP", "DFLX", "PFLX", "AFLX", "DKFX", "DKFN", "DKFQ",
+    "UFLX", "LEAC", "WFLX", "RFLX", "EFLX", "RZFX", "COFX", "TUPF", "TDKF", "TDKQ", "TDKN",
+};
+
 // The value of one quantity code at compartment K for compound ic; 0 for a
 // code the table lacks, and for a compartment or compound the code needs
 // but that lies outside the column or the compound table.
@@ -214,6 +223,14 @@ double code_value(RunContext& ctx, std::string_view code, int K, int ic, double 
 }
 
 }  // namespace
+
+bool time_series_code_known(std::string_view code) {
+    for (std::string_view known : SERIES_CODES)
+        if (code == known) return true;
+    return false;
+}
+
+bool time_series_mode_known(std::string_view mode) { return mode == "TSER" || mode == "TCUM" || mode == "MSER"; }
 
 void OUTTSR(RunContext& ctx) {
     auto& M = ctx.MISC;

@@ -166,6 +166,68 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
          "tarno: warning: application 1 in record 10 of file \"EXAMPLE.PSM\" (offset -120, event 0, year 1, hour 0) "
          "is made on 1 January of year 1 instead of its date, day -5 of year 1\n",
          "ECHO.TRN", "\n     1 JAN.,  1      1.000"},
+        // Tolerated unreadable values: the run takes the defaults the record
+        // names and says which, with the value as written and its place.
+        // The crop-surface parameters' defaults replace a penetration rate
+        // read before the value (0.05): the echo lists 0.
+        {"unreadable crop-surface parameter", "EXAMPLE.PSM", "0.0  0.10  0.05  0.10  500.0  0.03",
+         "0.0  0.10  0.05  0.10  500.0  x", kExitNormal,
+         "tarno: warning: unreadable value \"x\" in record 37 of file \"EXAMPLE.PSM\" (value 6 of the crop-surface "
+         "parameters, LAMINAR_LAYER): the penetration rate and the photodegradation rate are taken as 0, the "
+         "reference irradiation as 500 and the laminar layer as 0.03, also where read before it\n",
+         "ECHO.TRN", "PENETRATION RATE INTO THE LEAVES [1/DAY]              0.000"},
+        // The photolysis record laid out for a tolerated value, one comment
+        // line after it: the sink's rate, read as 0.05, is 0.
+        {"unreadable photolysis value, one comment line after it", "EXAMPLE.PSM",
+         "0.0  500.0  0.0  500.0\nPhotolysis on the soil surface forms product A1\n", "0.0  500.0  0.05  x\n",
+         kExitNormal,
+         "tarno: warning: unreadable value \"x\" in record 60 of file \"EXAMPLE.PSM\" (value 10 of the photolysis "
+         "record, PHOTOLYSIS_RADIATION(5)): the values from it on keep their defaults (rate 0, radiation 500), the "
+         "sink's rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line "
+         "fewer is passed over after the record\n",
+         "ECHO.TRN", "REFERENCE PHOTOLYSIS RATE [1/D]  0.1000     0.000     0.000     0.000     0.000"},
+        // Numbers after the values a record reads are passed over: decimal
+        // commas split each number in two (K 0, LS 30, P 0, area 80, storm
+        // duration 1), values beyond the layout of the input version (a
+        // TARNO400 crop row reads 18, a one-temperature volatilisation
+        // record 6, after a header unlike the two-temperature one).
+        {"decimal commas in the erosion record", "EXAMPLE.SCN", "0.30  0.80  1.00  1.0  2.0",
+         "0,30  0,80  1,00  1,0  2,0", kExitNormal,
+         "tarno: warning: record 4 of file \"EXAMPLE.SCN\" holds the number \"00\" after the 5 values read from it: "
+         "the rest of the line is passed over; a comma between two digits in the record may be a decimal comma, "
+         "which splits a number in two\n",
+         "ECHO.TRN", " USLE \"LS\" PARAMETER                                  30.00"},
+        {"decimal commas in a transformation record", "EXAMPLE.PSM", "0.0139  20.0  2.58  0.0  100.0  0.70  0.0",
+         "0,0139  20,0  2,58  0,0  100,0  0,70  0,0", kExitNormal,
+         "tarno: warning: record 52 of file \"EXAMPLE.PSM\" holds the number \"0\" after the 7 values read from it: "
+         "the rest of the line is passed over; a comma between two digits in the record may be a decimal comma, "
+         "which splits a number in two\n",
+         nullptr, nullptr},
+        {"crop rows of 21 values under TARNO400", "EXAMPLE.SCN", "TARNO401", "TARNO400", kExitNormal,
+         "tarno: warning: record 6 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n"
+         "tarno: warning: record 7 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n"
+         "tarno: warning: record 8 of file \"EXAMPLE.SCN\" holds the number \"1\" after the 18 values read from it: "
+         "the rest of the line is passed over\n",
+         nullptr, nullptr},
+        {"eight values in a one-temperature volatilisation record", "EXAMPLE.PSM",
+         "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        Temperature>\n"
+         "1.0E-4  100.0  250.0  4.0E-5  0.05  0.1  98400.0  20.0\n"
+         "2.2E-4  120.0  250.0  1.1E-4  0.05  0.1  98400.0  30.0\n",
+         "Volatilisation at 20 C\n1.0E-4  100.0  250.0  4.0E-5  0.05  0.1  98400.0  20.0\n", kExitNormal,
+         "tarno: warning: record 44 of file \"EXAMPLE.PSM\" holds the number \"98400.0\" after the 6 values read "
+         "from it: the rest of the line is passed over\n",
+         nullptr, nullptr},
+        // A time-series code or mode the time series does not know: the
+        // series holds 0 all year (the percolation and the leaching at 1 m
+        // are not 0 by 31 December).
+        {"time-series code and mode not known", "TARNO.INP", "    INFL    TCUM", "    Infl    TCUM", kExitNormal,
+         "tarno: warning: time-series code \"Infl\" in columns 5-8 of record 6 of file \"TARNO.INP\" is not a code "
+         "the time series knows: series 1 holds 0 in every record\n"
+         "tarno: warning: time-series mode \"Tcum\" in columns 13-16 of record 7 of file \"TARNO.INP\" is none of "
+         "TSER, TCUM and MSER: series 2 holds 0 in every record\n",
+         "PLOT.TRN", "\n   365 24 0.000E+00 0.000E+00 ", {{"TARNO.INP", "    PFLX    TCUM", "    PFLX    Tcum"}}},
         {"empty weather file", weather, nullptr, "", kExitIoMessage,
          "tarno: end of file \"weather/Y1975.MET\" reached reading record 1\n", nullptr, nullptr},
         {"weather file of its title alone", weather, nullptr, "Year 1975\n", kExitEarlyEnd,
@@ -192,6 +254,55 @@ TEST(ExitStatusProgram, WarningsEndWithZeroAndWeatherFilesByWhatTheyHold) {
         const std::vector<std::string> plot = ExampleCopy::split(c.file("PLOT.TRN"));
         EXPECT_EQ(plot.size() >= 2 && plot.back() == " " && data_record(plot[plot.size() - 2]),
                   k.status == kExitNormal);
+    }
+}
+
+// Input the reader takes as the example's values, with a warning where the
+// user may have meant something else and none where a remark is plainly one:
+// every report keeps the example's bytes.
+TEST(ExitStatusProgram, InputThatMeansTheExampleLeavesItsReportsAsTheyAre) {
+    const char* const rate_to_a1 = "0.0139  20.0  2.58  0.0  100.0  0.70  0.0\n";
+    struct Same {
+        const char* what;
+        std::vector<Edit> edits;
+        const char* err;
+    };
+    const Same cases[] = {
+        // The example's deposition is 0, what an unreadable one takes.
+        {"unreadable deposition", {{"EXAMPLE.PSM", "\n2  0.0\n", "\n2  0.x\n"}},
+         "tarno: warning: unreadable value \"0.x\" in record 36 of file \"EXAMPLE.PSM\" (value 2 of the crop-surface "
+         "record, DAILY_DEPOSITION): the deposition is taken as 0\n"},
+        // The example's scenario file name gives no scenario code.
+        {"scenario kind in lower case", {{"TARNO.INP", "1.GRWT", "1.Soil"}},
+         "tarno: warning: scenario kind \"Soil\" in columns 36-39 of record 1 of file \"TARNO.INP\" is none of GRWT, "
+         "SOIL and blank: no scenario code is taken from the scenario file name, as for a name that gives none\n"},
+        {"a number after a record's values",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0  0.5\n"}},
+         "tarno: warning: record 52 of file \"EXAMPLE.PSM\" holds the number \"0.5\" after the 7 values read from it: "
+         "the rest of the line is passed over\n"},
+        {"a remark without a number",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0  (to A1)\n"}},
+         ""},
+        {"a remark after a slash",
+         {{"EXAMPLE.PSM", rate_to_a1, "0.0139  20.0  2.58  0.0  100.0  0.70  0.0 / at 20 C\n"}},
+         ""},
+        {"a heading with a number", {{"EXAMPLE.PSM", "\nSorption:\n", "\nSorption: 12 values\n"}}, ""},
+        // A list of another scenario code is passed over unread.
+        {"numbers too many in a list that does not replace",
+         {{"EXAMPLE.PSM", "1  0  0\n26", "2  0  0\n26"},
+          {"EXAMPLE.PSM", "\n2  0.0\n", "\n  1         T_N\n10  5  1  1,5  0.0  0.0  0.30  0  9  9\n2  0.0\n"}},
+         ""},
+    };
+    const ExampleCopy example;
+    ASSERT_EQ(example.run().status, kExitNormal);
+    for (const Same& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ExampleCopy c;
+        for (const Edit& e : k.edits) ASSERT_TRUE(c.edit(e.file, e.from, e.to)) << e.from;
+        const ProgramOutcome o = c.run();
+        EXPECT_EQ(o.status, kExitNormal) << o.err;
+        EXPECT_EQ(o.err, k.err);
+        for (const std::string& name : report_files()) EXPECT_EQ(c.file(name), example.file(name)) << name;
     }
 }
 

@@ -374,6 +374,61 @@ TEST(RunEndProgram, EveryFailedRunSaysWhyInOneLine) {
          kExitErrorBox,
          "tarno: value -1 of NAPS in RECORD 36 OF FILE EXAMPLE.PSM lies outside its domain (0 TO 10000); see "
          "ECHO.TRN"},
+        // A tolerated unreadable value in a file laid out for the complete
+        // record: one comment line fewer is passed over after it, so a
+        // later record stops the run; the warning before it names the
+        // value. A typo in the photolysis record (value 7) ...
+        {"unreadable photolysis value",
+         {{"EXAMPLE.PSM", "0.10  500.0  0.0  500.0  0.0  500.0  0.0", "0.10  500.0  0.0  500.0  0.0  500.0  abc"}},
+         kExitErrorBox,
+         "tarno: FREUNDLICH_EXP(1) was not read: record 63 of file EXAMPLE.PSM is unreadable from value 1 "
+         "(\"Sorption:\") on",
+         1, -1,
+         "tarno: warning: unreadable value \"abc\" in record 60 of file \"EXAMPLE.PSM\" (value 7 of the photolysis "
+         "record, PHOTOLYSIS_RATE(4)): the values from it on keep their defaults (rate 0, radiation 500), the sink's "
+         "rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line fewer is "
+         "passed over after the record\n"},
+        // ... and in the sorption record (value 7): the comment line after
+        // it is read as the first product's tag, so the header looked for is
+        // the line of A1's name.
+        {"unreadable sorption value",
+         {{"EXAMPLE.PSM", "1.0E-20  10.0  0.0  1.0", "1.0E-20  10.0  x  1.0"}}, kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): unknown product header \"Product\" in record 70 of "
+         "file \"EXAMPLE.PSM\"; see ECHO.TRN",
+         1, -1,
+         "tarno: warning: unreadable value \"x\" in record 64 of file \"EXAMPLE.PSM\" (value 7 of the sorption record "
+         "of the applied substance, DOC_EQ_CONST(1)): the values from it on keep their initial values (0; the "
+         "minimum concentration 1e-20, the relative change 1), the DOC constant is taken as 0 and a relative change "
+         "below 1 as 1, and one comment line fewer is passed over after the record\n"},
+        // A no-break space (UTF-8 C2 A0) after the input version: the file
+        // is read as an older one, whose crop-row count the erosion flag's
+        // line gives; its first crop row is the erosion record.
+        {"input version followed by a no-break space", {{"EXAMPLE.SCN", "TARNO401", "TARNO401\xC2\xA0"}},
+         kExitErrorBox,
+         "tarno: the input could not be read (INPUT_ERROR 2): unreadable value \"0.30\" in record 4 of file "
+         "\"EXAMPLE.SCN\" (value 1 of the read); see ECHO.TRN",
+         1, -1,
+         "tarno: warning: input version \"TARNO401\\xc2\\xa0\" in record 2 of file \"EXAMPLE.SCN\" (value 9 of the "
+         "evapotranspiration record, INPUT_VERSION) is none of TARNO401, TARNO400TILLAGE and TARNO400, nor an "
+         "older file's erosion flag 0 or 1: the file is read as an older file with erosion off (no erosion flag "
+         "record, crop rows of 12 values, an application control record of one value)\n"},
+        // The same after the transformation option: no comment line is
+        // passed over, the comment is taken for the photolysis heading and
+        // the heading line for the photolysis record.
+        {"transformation option followed by a no-break space",
+         {{"EXAMPLE.PSM", "0.0208  20.0  2.58  0.0  100.0  0.70  0.0\n0\n",
+           "0.0208  20.0  2.58  0.0  100.0  0.70  0.0\n0\xC2\xA0\n"}},
+         kExitErrorBox,
+         "tarno: FREUNDLICH_EXP(1) was not read: record 62 of file EXAMPLE.PSM is unreadable from value 1 "
+         "(\"-------------------------------------...\") on",
+         1, -1,
+         "tarno: warning: transformation option \"0\\xc2\\xa0\" of the applied substance in record 57 of file "
+         "\"EXAMPLE.PSM\" is not a digit 0 to 5: the rates are taken as with option 0, in the solution phase only, "
+         "and no comment line is passed over after it\n"
+         "tarno: warning: unreadable value \"Soil-surface\" in record 59 of file \"EXAMPLE.PSM\" (value 1 of the "
+         "photolysis record, PHOTOLYSIS_RATE(1)): the values from it on keep their defaults (rate 0, radiation 500), "
+         "the sink's rate is taken as 0 and its radiation as that of the pathway to A1 (500), and one comment line "
+         "fewer is passed over after the record\n"},
         {"solubility 0", {{"EXAMPLE.PSM", "\n0  1\n", "\n1  1\n"}, {"EXAMPLE.PSM", "1.0E-4  100.0", "1.0E-4  0.0"}},
          kExitErrorBox, "the water solubility of the applied substance is 0"},
         // Counts and codes no run can use: a horizon count of 0, a requested

@@ -353,14 +353,19 @@ TEST_F(Applications, CountsAboveTheLimitStopWithTheNapsBox) {
 }
 
 TEST_F(Applications, ControlRecordAndDateMode) {
+    // An older file's record reads one value: the date modes after it are
+    // passed over, and standard error says so.
+    const std::string passed_over = "tarno: warning: record 1 of file \"substance.txt\" holds the number \"9\" after "
+                                    "the value read from it: the rest of the line is passed over\n";
     struct Case {
         const char* version;
         const char* control;
         int mode;
+        std::string said = "";
     } cases[] = {
         {"TARNO400", "2 0 9", 9},          {"TARNO400", "2 9 0", 0},
         {"TARNO400TILLAGE", "1 9 9", 9},   {"TARNO401", "1 0 9 /", 9},
-        {"TARNO400", "1 9 /", 9},          {"0", "1 9 9", 0},
+        {"TARNO400", "1 9 /", 9},          {"0", "1 9 9", 0, passed_over},
         // A date mode left empty: the other one counts.
         {"TARNO400", "1,,9", 9},           {"TARNO400", "1,9,,", 9},
     };
@@ -368,7 +373,9 @@ TEST_F(Applications, ControlRecordAndDateMode) {
         ctx = make_context(console);
         ctx->MISC.INPUT_VERSION = c.version;
         // Blocks with no records, passed over or replacing with nothing.
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(read(std::string(c.control) + "\n0\n  0         XYZ\n"), 0) << c.control;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.control;
         EXPECT_EQ(ctx->PEST.APP_DATE_MODE, c.mode) << c.version << " " << c.control;
     }
 }

@@ -4,7 +4,8 @@
 // is read from its source and must stand in the reference, in the section
 // of its file, as a row naming its field whose "accepted" cell gives its
 // range; no row may give a range its field does not have. The time-series
-// codes and modes of the reference must be those the time series knows.
+// codes and modes of the reference must be those the time series knows, and
+// those the run control file's reader knows (it warns of any other).
 //
 // The domains are read from the source text and built with the helpers of
 // input/domain.h, so a new domain, a changed bound or a changed helper
@@ -411,6 +412,15 @@ TEST(InputFilesReference, TimeSeriesCodesAndModesAreThoseOfTheTimeSeries) {
     const std::set<std::string> modes = compared_texts(source, "mode");
     ASSERT_GE(codes.size(), 40u);
     ASSERT_EQ(modes.size(), 3u);
+    // The list the reader's warning takes the known codes from.
+    const std::string list = "SERIES_CODES[] = {";
+    const std::size_t from = source.find(list);
+    ASSERT_NE(from, std::string::npos);
+    std::set<std::string> listed;
+    const std::size_t to = source.find("};", from);
+    for (std::size_t at = source.find('"', from); at < to; at = source.find('"', source.find('"', at + 1) + 1))
+        listed.insert(source.substr(at + 1, source.find('"', at + 1) - at - 1));
+    EXPECT_EQ(listed, codes);
 
     const std::vector<std::string> lines = section(reference(), "Reports and time series");
     ASSERT_FALSE(lines.empty());

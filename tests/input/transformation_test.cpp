@@ -123,6 +123,23 @@ TEST_F(Transformation, EndMarkerAndPhotolysis) {
     EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RATE(5), 0.0);
     EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RADIATION(5), 300.0);
     EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RADIATION(2), 500.0);
+
+    // Failing on the tenth value: the sink's rate, read as 0.5, is 0 all the
+    // same, and standard error says so, naming the value and its line (9).
+    ctx = make_context(console);
+    ::testing::internal::CaptureStderr();
+    const int status = read(kFiveRates + "2\nskip\nmarker\n0.1 300 0.2 0 0.3 0 0.4 0 0.5 x\nskip\nheader\n" +
+                            kSorption + kTail);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: unreadable value \"x\" in record 9 of file \"substance.txt\" (value 10 of the "
+              "photolysis record, PHOTOLYSIS_RADIATION(5)): the values from it on keep their defaults (rate 0, "
+              "radiation 500), the sink's rate is taken as 0 and its radiation as that of the pathway to A1 (300), "
+              "and one comment line fewer is passed over after the record\n");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RATE(4), 0.4);
+    EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RATE(5), 0.0);
+    EXPECT_EQ(ctx->PEST.PHOTOLYSIS_RADIATION(5), 300.0);
+    EXPECT_EQ(ctx->PEST.KOC_REF(1), 100.0);
 }
 
 TEST_F(Transformation, ToleratedSorptionRecord) {
@@ -145,6 +162,19 @@ TEST_F(Transformation, ToleratedSorptionRecord) {
     EXPECT_EQ(P.KOC_REF2(1), 0.0);
     EXPECT_EQ(P.NEQ_DESORPTION_RATE(1, 1), 0.0);
     EXPECT_EQ(records_read(), 13);
+    // A product's record alike, named on standard error: its line 9 holds
+    // six values, line 10 the unreadable one.
+    ctx = make_context(console);
+    ::testing::internal::CaptureStderr();
+    const int status = read(kFourRates + "2\nskip\nskip\nskip\n80 0.85 6 4.5 1e-21 2\ntext follows\nskip\nskip\n", 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tarno: warning: unreadable value \"text\" in record 10 of file \"substance.txt\" (value 7 of the "
+              "sorption record of product A1, DOC_EQ_CONST(2)): the values from it on keep their initial values (0; "
+              "the minimum concentration 1e-20, the relative change 1), the DOC constant is taken as 0 and a relative "
+              "change below 1 as 1, and one comment line fewer is passed over after the record\n");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ctx->PEST.SORPTION_INCREASE_PER_YEAR(2), 2.0);
+    EXPECT_EQ(records_read(), 12);
     // The file ending inside the sorption record is an early end.
     EXPECT_EQ(read(kFiveRates + "2\nskip\n'<END DEGRADATION>'\nheader\n80 0.85\n"),
               input::kInputEarlyEnd);
